@@ -1,0 +1,34 @@
+#include <QIcon>
+#include <QPixmap>
+#include <QStyleFactory>
+
+#include <exception>
+#include <memory>
+
+#include "Unit1.h"
+#include "platform/Application.h"
+#include "platform/FontStandIns.h"
+#include "../res/mainicon.xpm"
+
+int main(int argc, char* argv[]) {
+    std::unique_ptr<platform::StartupGuard> startup = std::make_unique<platform::StartupGuard>();
+    platform::Application application(argc, argv);
+    startup.reset();
+
+    // The classic look, in the colours of the user's desktop.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    platform::installFontStandIns();
+    QApplication::setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
+
+    try {
+        TForm1 Form1;
+        Form1.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        platform::Application::showError(QString::fromLocal8Bit(error.what()));
+        return 1;
+    } catch (...) {
+        platform::Application::showError(QStringLiteral("Unknown error"));
+        return 1;
+    }
+}

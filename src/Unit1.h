@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/LcgRandom.h"
+#include "platform/TimeOfDayText.h"
+#include "round/TrainingRound.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QSlider;
+class QStatusBar;
+class QTabWidget;
+
+namespace platform {
+class ClassicButton;
+class RaisedBevel;
+}  // namespace platform
+
+namespace Ui {
+class TForm1;
+}
+
+// What a game keeps between clicks besides the window: one per program, fresh ones in tests.
+struct TrainingState {
+    std::string startTimeText;
+    platform::LcgRandom random;
+};
+
+// Where the window takes the time of day and its format from.
+struct TimeSources {
+    std::function<platform::TimeOfDay()> clock;
+    std::function<platform::TimeFormatSettings()> readSettings;
+};
+
+class TForm1 : public QWidget, private training::TrainingWindow, private training::RoundServices {
+    Q_OBJECT
+
+public:
+    // The program's window: the program-wide state, the system clock and the user's locale.
+    explicit TForm1(QWidget* parent = nullptr);
+    TForm1(TrainingState& state, TimeSources time, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    QTabWidget* PageControl1;
+    QStatusBar* StatusBar1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    platform::ClassicButton* Button1;
+    platform::RaisedBevel* Bevel1;
+    QLabel* Label1;
+    platform::ClassicButton* Button2;
+    QSlider* TrackBar1;
+    QLabel* Label2;
+    QLabel* Label5;
+    QLabel* Label3;
+    QPlainTextEdit* Memo1;
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    int progress() const override;
+    void setProgress(int position) override;
+    void showTarget() override;
+    void setTargetLeft(int left) override;
+    void setTargetTop(int top) override;
+    void setStatusText(const std::string& text) override;
+    std::string timeOfDayText() override;
+    std::uint32_t randomBelow(std::uint32_t n) override;
+
+    void applyScreenScale();
+    void moveFocusToNewPage();
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    TrainingState& state_;
+    TimeSources time_;
+    platform::TimeFormatSettings timeSettings_;
+};

@@ -1,0 +1,61 @@
+#include "DesignScaling.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
+#include <QVariant>
+#include <QWidget>
+
+namespace platform {
+namespace {
+
+int designFontHeight(const QWidget* widget) {
+    return widget->property(kFontPixelHeightProperty).toInt();
+}
+
+}  // namespace
+
+int mulDivRounded(int value, int numerator, int denominator) {
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long twice = 2 * product;
+    const long long rounded = twice >= 0 ? (twice + denominator) / (2LL * denominator)
+                                         : -((-twice + denominator) / (2LL * denominator));
+    return static_cast<int>(rounded);
+}
+
+int applyDesignFonts(QWidget* window, const QList<QWidget*>& ownFontControls, double dpi) {
+    QFont windowFont = window->font();
+    windowFont.setPixelSize(qRound(designFontHeight(window) * dpi / kDesignDpi));
+    window->setFont(windowFont);
+    for (QWidget* control : ownFontControls) {
+        QFont font = control->font();
+        font.setPixelSize(designFontHeight(control));
+        control->setFont(font);
+    }
+    return QFontMetrics(windowFont).height();
+}
+
+void scaleLayout(const QList<QWidget*>& controls, const QList<QWidget*>& ownFontControls,
+                 int textHeight, double dpi) {
+    if (textHeight == kDesignTextHeight) {
+        return;
+    }
+    const auto scale = [textHeight](int value) {
+        return mulDivRounded(value, textHeight, kDesignTextHeight);
+    };
+    for (QWidget* control : controls) {
+        const QRect g = control->geometry();
+        const int left = scale(g.x());
+        const int top = scale(g.y());
+        control->setGeometry(left, top, scale(g.x() + g.width()) - left,
+                             scale(g.y() + g.height()) - top);
+    }
+    for (QWidget* control : ownFontControls) {
+        QFont font = control->font();
+        const int points = qRound(font.pixelSize() * 72.0 / dpi);
+        font.setPointSize(scale(points));
+        control->setFont(font);
+    }
+}
+
+}  // namespace platform

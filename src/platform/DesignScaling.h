@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace platform {
+
+// Layouts are drawn at 96 pixels per inch for a window font whose text is 13 pixels high.
+constexpr int kDesignDpi = 96;
+constexpr int kDesignTextHeight = 13;
+
+// The dynamic property that carries a widget's own font height in design pixels.
+constexpr char kFontPixelHeightProperty[] = "fontPixelHeight";
+
+// value * numerator / denominator, rounded to the nearest whole number (halves away from 0).
+int mulDivRounded(int value, int numerator, int denominator);
+
+// Gives the window its font at the screen's resolution (the design height times dpi / 96)
+// and every control with its own font that font at its design height. Returns the height
+// of the window font's text, the measure the layout is then scaled by.
+int applyDesignFonts(QWidget* window, const QList<QWidget*>& ownFontControls, double dpi);
+
+// Scales each control's place and size by textHeight / 13 (each edge rounded) and the
+// point size of each own font likewise, rounded to a whole point. Nothing changes when
+// textHeight is 13.
+void scaleLayout(const QList<QWidget*>& controls, const QList<QWidget*>& ownFontControls,
+                 int textHeight, double dpi);
+
+}  // namespace platform

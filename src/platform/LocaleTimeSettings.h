@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+#include "TimeOfDayText.h"
+
+namespace platform {
+
+// Derives the six time settings from a Qt time pattern ("h:mm:ss AP t") and the locale's
+// morning and evening texts. Fields other than hour, minute, second and designator are
+// ignored; an empty designator text counts as one that could not be read.
+TimeFormatSettings timeSettingsFromPattern(const QString& pattern, const QString& morningText,
+                                           const QString& eveningText);
+
+// A clock time cut to the whole second: 14:03:07.999 is 14:03:07.
+TimeOfDay timeOfDay(const QTime& time);
+
+// The settings of the user's locale: its long time format and its designators.
+TimeFormatSettings readLocaleTimeSettings(const QLocale& locale = QLocale::system());
+
+}  // namespace platform

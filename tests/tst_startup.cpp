@@ -1,0 +1,165 @@
+#include <QtTest>
+
+#include <QMessageBox>
+#include <QProcess>
+
+#include <stdexcept>
+
+#include "platform/Application.h"
+#include "platform/ErrorText.h"
+
+namespace {
+
+// Throws from its event handler what the test asks for.
+class ThrowingObject : public QObject {
+public:
+    QString kind;
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) {
+            return QObject::event(event);
+        }
+        if (kind == "aborted") {
+            throw platform::OperationAborted();
+        }
+        if (kind == "unknown") {
+            throw 42;
+        }
+        throw std::runtime_error(kind.toStdString());
+    }
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullStop_data();
+    void fullStop();
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorInEventHandler_data();
+    void errorInEventHandler();
+    void withoutDisplay_data();
+    void withoutDisplay();
+};
+
+void StartupTest::fullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Access denied" << "Access denied.";
+    QTest::newRow("digit") << "Error 42" << "Error 42.";
+    QTest::newRow("slash comes after the full stop") << "C:/" << "C:/.";
+    QTest::newRow("Cyrillic") << "Ошибка" << "Ошибка.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
+    QTest::newRow("comma") << "a," << "a,";
+    QTest::newRow("hyphen") << "a-" << "a-";
+    QTest::newRow("closing parenthesis") << "(x)" << "(x)";
+    QTest::newRow("trailing blank") << "Oops " << "Oops ";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("character outside the BMP") << "ok 😀" << "ok 😀.";
+}
+
+void StartupTest::fullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(platform::messageWithFullStop(message), shown);
+}
+
+void StartupTest::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed program") << "/usr/bin/klikora" << "Klikora";
+    QTest::newRow("upper case, extensions") << "/opt/KLIKORA.bin.exe" << "Klikora";
+    QTest::newRow("mixed case") << "kLiKoRa" << "Klikora";
+    QTest::newRow("dot in a folder name") << "/home/a.b/klikora" << "Klikora";
+    QTest::newRow("Cyrillic") << "/tmp/КЛИКОРА" << "Кликора";
+    QTest::newRow("nothing before the first full stop") << "/tmp/.klikora" << "";
+}
+
+void StartupTest::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(platform::applicationTitle(path), title);
+}
+
+void StartupTest::errorInEventHandler_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("boxText");  // empty: no box
+    QTest::newRow("error") << "Boom" << "Boom.";
+    QTest::newRow("error ending in a full stop") << "Done." << "Done.";
+    QTest::newRow("not a standard exception") << "unknown" << "Unknown error.";
+    QTest::newRow("aborted operation is dropped") << "aborted" << "";
+}
+
+// An error in an event handler is shown in a critical box captioned with the application's
+// title, and the program goes on; an aborted operation shows nothing.
+void StartupTest::errorInEventHandler() {
+    QFETCH(QString, kind);
+    QFETCH(QString, boxText);
+
+    QString shownText;
+    QString shownTitle;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shownText = box->text();
+            shownTitle = box->windowTitle();
+            shownIcon = box->icon();
+            box->accept();
+        }
+    });
+    ThrowingObject object;
+    object.kind = kind;
+    QEvent event(QEvent::User);
+    QCOMPARE(QCoreApplication::sendEvent(&object, &event), false);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(shownText, boxText);
+    if (!boxText.isEmpty()) {
+        QCOMPARE(shownTitle, QString("Tst_startup"));
+        QCOMPARE(shownIcon, QMessageBox::Critical);
+    }
+}
+
+void StartupTest::withoutDisplay_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
+    QTest::newRow("X11 display that does not exist") << "xcb" << ":9876";
+    QTest::newRow("no DISPLAY at all") << "xcb" << "";
+    QTest::newRow("unknown platform") << "no-such-platform" << ":0";
+}
+
+// Where no display can be opened the program says so in one line and ends with code 1.
+void StartupTest::withoutDisplay() {
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", platform);
+    env.remove("WAYLAND_DISPLAY");
+    if (display.isEmpty()) {
+        env.remove("DISPLAY");
+    } else {
+        env.insert("DISPLAY", display);
+    }
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(KLIKORA_BINARY, {});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(errors.count(u'\n'), 1);
+    QVERIFY2(errors.startsWith("klikora: cannot start: "), qPrintable(errors));
+    QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+int main(int argc, char** argv) {
+    platform::Application application(argc, argv);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
