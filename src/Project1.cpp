@@ -1,12 +1,12 @@
 #include <QIcon>
 #include <QPixmap>
-#include <QStyleFactory>
 
 #include <exception>
 #include <memory>
 
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "platform/ClassicStyle.h"
 #include "platform/FontStandIns.h"
 #include "../res/mainicon.xpm"
 
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     startup.reset();
 
     // The classic look, in the colours of the user's desktop.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QApplication::setStyle(new platform::ClassicStyle);
     platform::installFontStandIns();
     QApplication::setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
 

@@ -10,12 +10,12 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include "WindowFixture.h"
+#include "platform/ClassicStyle.h"
 #include "platform/FontStandIns.h"
 #include "platform/RaisedBevel.h"
 
@@ -104,7 +104,7 @@ private slots:
 };
 
 void WindowTest::initTestCase() {
-    QApplication::setStyle(QStyleFactory::create("Windows"));
+    QApplication::setStyle(new platform::ClassicStyle);
     platform::installFontStandIns();
 }
 
