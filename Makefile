@@ -2,7 +2,7 @@
 BUILD ?= build
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: run test configure clean
+.PHONY: run test package configure clean
 
 run: configure
 	./$(BUILD)/src/klikora
@@ -10,6 +10,11 @@ run: configure
 test: DEPS = test
 test: configure
 	cd $(BUILD) && ctest --output-on-failure
+
+# A Debian package in $(BUILD)/: klikora_<version>_<arch>.deb
+package: DEPS = test
+package: configure
+	cd $(BUILD) && cpack
 
 DEPS ?= run
 configure:

@@ -1,0 +1,23 @@
+# `cpack` (or `make package` in the build folder) builds a Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME klikora)
+set(CPACK_PACKAGE_VENDOR Ravelko)
+set(CPACK_PACKAGE_CONTACT "Ravelko <${KLIKORA_CONTACT_EMAIL}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "practise the mouse with a timed clicking game")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Klikora is a small game for practising the use of a computer mouse. A start\n"
+  "button reveals a target inside a framed play area; every click moves it and\n"
+  "advances a progress scale, and the click that finds the scale full shows the\n"
+  "round's start and end times. It can be played with the keyboard too.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/klikora)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window cannot open without the X11/Wayland platform plugins, which no library pulls in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "fonts-dejavu-core, fonts-blankenburg, fonts-triod-postnaja, fonts-dancingscript")
+include(CPack)
