@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""Reads the running Klikora window through the accessibility bus, as a screen reader would.
+
+  atspi_probe.py status       the status bar's text (its accessible name)
+  atspi_probe.py scrollbars   how many scroll bars are showing
+  atspi_probe.py progress     the progress scale's value
+  atspi_probe.py extents NAME where the button called NAME is on the screen: x y width height
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def find_application():
+    for _ in range(50):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name and app.name.lower().startswith("klikora"):
+                return app
+        time.sleep(0.1)
+    sys.exit("klikora is not on the accessibility bus")
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def main():
+    what = sys.argv[1]
+    nodes = list(walk(find_application()))
+    if what == "status":
+        bars = [n for n in nodes if n.getRole() == pyatspi.ROLE_STATUS_BAR]
+        print(bars[0].name if bars else "<no status bar>")
+    elif what == "scrollbars":
+        print(sum(1 for n in nodes if n.getRole() == pyatspi.ROLE_SCROLL_BAR and showing(n)))
+    elif what == "progress":
+        sliders = [n for n in nodes if n.getRole() == pyatspi.ROLE_SLIDER]
+        print(int(sliders[0].queryValue().currentValue))
+    elif what == "extents":
+        buttons = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == sys.argv[2]]
+        if not buttons:
+            sys.exit("no button called " + sys.argv[2])
+        box = buttons[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
+    else:
+        sys.exit("unknown question: " + what)
+
+
+main()
