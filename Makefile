@@ -7,9 +7,14 @@ WERROR := $(if $(CI),ON,OFF)
 run: configure
 	./$(BUILD)/src/klikora
 
+# Every test on the normal build, then again on a build with AddressSanitizer, LeakSanitizer
+# and UBSan (less the checks of the release build itself).
 test: DEPS = test
 test: configure
 	cd $(BUILD) && ctest --output-on-failure
+	cmake -S . -B $(BUILD)-sanitize -DKLIKORA_SANITIZE=ON -DKLIKORA_WERROR=$(WERROR)
+	cmake --build $(BUILD)-sanitize --parallel
+	cd $(BUILD)-sanitize && ctest --output-on-failure --label-exclude release-only
 
 # A Debian package in $(BUILD)/: klikora_<version>_<arch>.deb
 package: DEPS = test
