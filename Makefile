@@ -2,7 +2,7 @@
 BUILD ?= build
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: run test package configure clean
+.PHONY: run test package bench configure clean
 
 run: configure
 	./$(BUILD)/src/klikora
@@ -20,6 +20,14 @@ test: configure
 package: DEPS = test
 package: configure
 	cd $(BUILD) && cpack
+
+# Benchmarks on an optimised build of their own; figures go to bench/RESULTS.md.
+bench:
+	scripts/install-deps bench
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKLIKORA_BUILD_BENCH=ON \
+	      -DKLIKORA_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O3
+	cmake --build $(BUILD)-bench --parallel
+	scripts/bench.py $(BUILD)-bench bench/RESULTS.md
 
 DEPS ?= run
 configure:

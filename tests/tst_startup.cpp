@@ -42,6 +42,8 @@ private slots:
     void errorInEventHandler();
     void withoutDisplay_data();
     void withoutDisplay();
+    void withoutStandInFonts_data();
+    void withoutStandInFonts();
 };
 
 void StartupTest::fullStop_data() {
@@ -154,6 +156,38 @@ void StartupTest::withoutDisplay() {
     QCOMPARE(errors.count(u'\n'), 1);
     QVERIFY2(errors.startsWith("klikora: cannot start: "), qPrintable(errors));
     QVERIFY(program.readAllStandardOutput().isEmpty());
+}
+
+void StartupTest::withoutStandInFonts_data() {
+    QTest::addColumn<QString>("fontFolder");
+    QTest::newRow("only the window font's stand-in") << "/usr/share/fonts/truetype/dejavu";
+    QTest::newRow("no fonts at all") << "/nonexistent";
+}
+
+// Without the stand-in fonts the program still starts and stays up with fallback fonts.
+void StartupTest::withoutStandInFonts() {
+    QFETCH(QString, fontFolder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile config(dir.filePath("fonts.conf"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir>"
+                                "<cachedir>%2</cachedir></fontconfig>")
+                     .arg(fontFolder, dir.path())
+                     .toUtf8());
+    config.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("FONTCONFIG_FILE", config.fileName());
+    env.insert("XDG_RUNTIME_DIR", dir.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(KLIKORA_BINARY, {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(!program.waitForFinished(2000), program.readAllStandardError().constData());
+    program.terminate();
+    QVERIFY(program.waitForFinished(5000));
 }
 
 int main(int argc, char** argv) {
