@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 10000;
     QApplication::setStyle(new platform::ClassicStyle);
-    platform::installFontStandIns();
     TForm1 form;
     form.show();
     form.Button1Click();

@@ -3,6 +3,9 @@
 // program's peak resident memory and ends it.
 //   startup_probe PROGRAM [ARGUMENTS...]
 // prints: mapped_us exposed_us peak_rss_kb
+// The probe can only see exposures once it has asked for them, which it does as soon as the
+// window is created; a program that maps its window before that request reaches the server
+// (plain Xlib can) gets its expose unseen, and then exposed_us is -1.
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
     long long exposedUs = -1;
     long peak = -1;
     const int fd = ConnectionNumber(display);
-    while (exposedUs < 0 && microsecondsSince(start) < 20'000'000) {
+    while (exposedUs < 0 && microsecondsSince(start) < 20'000'000 &&
+           (mappedUs < 0 || microsecondsSince(start) - mappedUs < 1'000'000)) {
         if (XPending(display) == 0) {
             fd_set read;
             FD_ZERO(&read);
@@ -86,11 +90,14 @@ int main(int argc, char** argv) {
             peak = peakRssKb(pid);
         }
     }
+    if (exposedUs < 0) {
+        peak = peakRssKb(pid);
+    }
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
     XCloseDisplay(display);
-    if (exposedUs < 0) {
+    if (mappedUs < 0) {
         std::fprintf(stderr, "startup_probe: %s showed no window\n", argv[1]);
         return 1;
     }

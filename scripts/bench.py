@@ -55,7 +55,8 @@ def startup(build, programs, env):
         for name, path in programs.items():
             mapped, exposed, rss = run([probe, path], env).split()
             figures[name]["mapped"].append(int(mapped) / 1000)
-            figures[name]["exposed"].append(int(exposed) / 1000)
+            if int(exposed) >= 0:  # an expose the probe could not see is left out
+                figures[name]["exposed"].append(int(exposed) / 1000)
             figures[name]["rss"].append(int(rss) / 1024)
     return figures
 
@@ -100,7 +101,13 @@ def idle_and_libraries(path, env):
 
 
 def summary(values):
+    if not values:
+        return float("nan"), float("nan"), float("nan")
     return min(values), statistics.median(values), max(values)
+
+
+def ratio(a, b):
+    return statistics.median(a) / statistics.median(b) if a and b else float("nan")
 
 
 def main():
@@ -139,7 +146,6 @@ def main():
                f"Qt {qt}, Xvfb -noreset, {time.strftime('%Y-%m-%d')}")
 
     k, q, x = (starts[name] for name in ("klikora", "bare Qt", "bare Xlib"))
-    median = statistics.median
     lines = [
         "# Benchmark results",
         "",
@@ -148,24 +154,23 @@ def main():
         "",
         f"## Start-up ({RUNS} interleaved runs each, stripped -O3 builds, from fork/exec)",
         "",
-        "| program | mapped ms min / median / max | first expose ms min / median / max "
+        "| program | mapped ms min / median / max | first expose ms min / median / max (runs seen) "
         "| peak RSS MiB min / median / max |",
         "|---|---|---|---|",
     ]
     for name in ("klikora", "bare Qt", "bare Xlib"):
         f = starts[name]
-        lines.append("| {} | {:.1f} / {:.1f} / {:.1f} | {:.1f} / {:.1f} / {:.1f} | {:.1f} / {:.1f} / {:.1f} |"
-                     .format(name, *summary(f["mapped"]), *summary(f["exposed"]), *summary(f["rss"])))
+        lines.append("| {} | {:.1f} / {:.1f} / {:.1f} | {:.1f} / {:.1f} / {:.1f} ({}) | {:.1f} / {:.1f} / {:.1f} |"
+                     .format(name, *summary(f["mapped"]), *summary(f["exposed"]), len(f["exposed"]),
+                             *summary(f["rss"])))
     lines += [
         "",
         "| ratio of medians | mapped | first expose | peak RSS | target |",
         "|---|---|---|---|---|",
         "| klikora / bare Qt | {:.2f} | {:.2f} | {:.2f} | at most 1.10 for mapped time and peak RSS |".format(
-            median(k["mapped"]) / median(q["mapped"]), median(k["exposed"]) / median(q["exposed"]),
-            median(k["rss"]) / median(q["rss"])),
+            ratio(k["mapped"], q["mapped"]), ratio(k["exposed"], q["exposed"]), ratio(k["rss"], q["rss"])),
         "| klikora / bare Xlib | {:.1f} | {:.1f} | {:.1f} | (the machine's floor) |".format(
-            median(k["mapped"]) / median(x["mapped"]), median(k["exposed"]) / median(x["exposed"]),
-            median(k["rss"]) / median(x["rss"])),
+            ratio(k["mapped"], x["mapped"]), ratio(k["exposed"], x["exposed"]), ratio(k["rss"], x["rss"])),
         "",
         f"## Click latency ({CLICKS} target clicks, events to repainted window)",
         "",

@@ -7,7 +7,6 @@
 #include "Unit1.h"
 #include "platform/Application.h"
 #include "platform/ClassicStyle.h"
-#include "platform/FontStandIns.h"
 #include "../res/mainicon.xpm"
 
 int main(int argc, char* argv[]) {
@@ -17,7 +16,6 @@ int main(int argc, char* argv[]) {
 
     // The classic look, in the colours of the user's desktop.
     QApplication::setStyle(new platform::ClassicStyle);
-    platform::installFontStandIns();
     QApplication::setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
 
     try {

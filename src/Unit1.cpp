@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include "platform/AutoScrollArea.h"
+#include "platform/AutoSizeLabel.h"
 #include "platform/ClassicButton.h"
 #include "platform/DesignScaling.h"
 #include "platform/DesignedOuterSize.h"
@@ -100,9 +101,6 @@ void TForm1::applyScreenScale() {
     platform::scaleLayout({PageControl1, Bevel1, Label1, Button1, Button2, TrackBar1, Label2,
                            Label5, Label3, Memo1},
                           ownFontControls, textHeight, dpi);
-    for (QLabel* label : {Label1, Label2, Label5, Label3}) {
-        label->adjustSize();
-    }
 
     // The status bar keeps the system's font rather than the window's.
     QFont systemFont = QApplication::font(StatusBar1);

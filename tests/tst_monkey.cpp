@@ -52,7 +52,6 @@ private slots:
 
 void MonkeyTest::initTestCase() {
     QApplication::setStyle(new platform::ClassicStyle);
-    platform::installFontStandIns();
 }
 
 void MonkeyTest::randomInput_data() {

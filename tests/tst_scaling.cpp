@@ -38,7 +38,6 @@ private:
 
 void ScalingTest::initTestCase() {
     QApplication::setStyle(new platform::ClassicStyle);
-    platform::installFontStandIns();
     WindowFixture f;
     dpi_ = f.form->screen()->logicalDotsPerInch();
     textHeight_ = QFontMetrics(f.form->font()).height();
@@ -99,6 +98,9 @@ void ScalingTest::layoutFollowsTextHeight() {
     WindowFixture f;
     QWidget* widget = f.form->findChild<QWidget*>(name);
     if (designed.width() < 0) {
+        // A label measures itself when first shown.
+        f.form->PageControl1->setCurrentWidget(widget->parentWidget());
+        f.form->show();
         QCOMPARE(widget->pos(), QPoint(scale(designed.x()), scale(designed.y())));
         QCOMPARE(widget->size(), widget->sizeHint());
         return;

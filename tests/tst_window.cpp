@@ -83,6 +83,7 @@ private slots:
     void standInFonts_data();
     void standInFonts();
     void aboutText();
+    void aboutLabelsMeasuredWhenShown();
     void targetDrawnAboveLabel();
 
     void wholeRoundByMouse();
@@ -105,7 +106,6 @@ private slots:
 
 void WindowTest::initTestCase() {
     QApplication::setStyle(new platform::ClassicStyle);
-    platform::installFontStandIns();
 }
 
 void WindowTest::init() {
@@ -144,19 +144,19 @@ void WindowTest::layout_data() {
     QTest::newRow("StatusBar1") << "StatusBar1" << "QStatusBar" << "clientContent" << QRect(0, 228, 412, 19) << "" << true << "" << -1;
     QTest::newRow("TabSheet1") << "TabSheet1" << "QWidget" << "PageControl1" << QRect() << "Тренажор" << true << sans << 11;
     QTest::newRow("Bevel1") << "Bevel1" << "platform::RaisedBevel" << "TabSheet1" << QRect(8, 40, 385, 145) << "" << true << sans << 11;
-    QTest::newRow("Label1") << "Label1" << "QLabel" << "TabSheet1" << QRect(120, 88, -1, -1) << "Ravelko" << true << "Blackletter686 BT" << 48;
+    QTest::newRow("Label1") << "Label1" << "platform::AutoSizeLabel" << "TabSheet1" << QRect(120, 88, -1, -1) << "Ravelko" << true << "Blackletter686 BT" << 48;
     QTest::newRow("Button1") << "Button1" << "platform::ClassicButton" << "TabSheet1" << QRect(8, 8, 75, 25) << "Старт" << true << sans << 11;
     QTest::newRow("Button2") << "Button2" << "platform::ClassicButton" << "TabSheet1" << QRect(160, 144, 75, 25) << "Нажми тут!" << false << sans << 11;
     QTest::newRow("TrackBar1") << "TrackBar1" << "QSlider" << "TabSheet1" << QRect(96, 8, 297, 25) << "" << true << sans << 11;
     QTest::newRow("TabSheet2") << "TabSheet2" << "QWidget" << "PageControl1" << QRect() << "О программе" << true << sans << 11;
-    QTest::newRow("Label2") << "Label2" << "QLabel" << "TabSheet2" << QRect(56, 8, -1, -1) << "Klikora v1.0" << true << "Diamond Gothic" << 35;
-    QTest::newRow("Label5") << "Label5" << "QLabel" << "TabSheet2" << QRect(56, 56, -1, -1) << "Издатель :" << true << "GothicRus" << 24;
-    QTest::newRow("Label3") << "Label3" << "QLabel" << "TabSheet2" << QRect(192, 48, -1, -1) << "Ravelko" << true << "Shelley-AllegroScript" << 32;
+    QTest::newRow("Label2") << "Label2" << "platform::AutoSizeLabel" << "TabSheet2" << QRect(56, 8, -1, -1) << "Klikora v1.0" << true << "Diamond Gothic" << 35;
+    QTest::newRow("Label5") << "Label5" << "platform::AutoSizeLabel" << "TabSheet2" << QRect(56, 56, -1, -1) << "Издатель :" << true << "GothicRus" << 24;
+    QTest::newRow("Label3") << "Label3" << "platform::AutoSizeLabel" << "TabSheet2" << QRect(192, 48, -1, -1) << "Ravelko" << true << "Shelley-AllegroScript" << 32;
     QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << "TabSheet2" << QRect(8, 88, 385, 89) << "" << true << sans << 11;
 }
 
 // Each component with its class, owner, place and size at the designed client size of
-// 412 x 247, caption, visibility and the font the layout asks for.
+// 412 x 247, caption, visibility and the font the layout asks for (or its stand-in).
 void WindowTest::layout() {
     QFETCH(QString, name);
     QFETCH(QString, className);
@@ -178,6 +178,8 @@ void WindowTest::layout() {
     if (geometry.isValid()) {
         QCOMPARE(widget->geometry(), geometry);
     } else if (geometry.width() == -1) {
+        // A label measures itself when first shown.
+        f.form->PageControl1->setCurrentWidget(widget->parentWidget());
         QCOMPARE(widget->pos(), geometry.topLeft());
         QCOMPARE(widget->size(), widget->sizeHint());
     }
@@ -185,7 +187,7 @@ void WindowTest::layout() {
     // A page the page control is not showing counts as visible.
     QCOMPARE(f.form->PageControl1->indexOf(widget) >= 0 || !widget->isHidden(), visible);
     if (fontPixels > 0) {
-        QCOMPARE(widget->font().family(), family);
+        QCOMPARE(widget->font().family(), platform::installedFamily(family));
         QCOMPARE(widget->font().pixelSize(), fontPixels);
         QCOMPARE(widget->font().bold() || widget->font().italic() || widget->font().underline(), false);
     } else {
@@ -255,6 +257,18 @@ void WindowTest::aboutText() {
     QVERIFY(!f.form->Memo1->isReadOnly());
     QCOMPARE(f.form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(f.form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// The about page's labels take the size of their text when the page is first opened.
+void WindowTest::aboutLabelsMeasuredWhenShown() {
+    WindowFixture f;
+    QVERIFY(f.showActive());
+    QCOMPARE(f.form->Label1->size(), f.form->Label1->sizeHint());
+    QCOMPARE(f.form->Label5->size(), QSize(119, 26));  // as laid out, not yet measured
+    pressKey(Qt::Key_Tab, Qt::ControlModifier);
+    for (QLabel* label : {f.form->Label2, f.form->Label5, f.form->Label3}) {
+        QCOMPARE(label->size(), label->sizeHint());
+    }
 }
 
 // Where the target and the big label overlap, the target is on top and takes the click.

@@ -1,5 +1,7 @@
 #include "DesignScaling.h"
 
+#include "FontStandIns.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QRect>
@@ -25,10 +27,12 @@ int mulDivRounded(int value, int numerator, int denominator) {
 
 int applyDesignFonts(QWidget* window, const QList<QWidget*>& ownFontControls, double dpi) {
     QFont windowFont = window->font();
+    windowFont.setFamilies({installedFamily(windowFont.family())});
     windowFont.setPixelSize(qRound(designFontHeight(window) * dpi / kDesignDpi));
     window->setFont(windowFont);
     for (QWidget* control : ownFontControls) {
         QFont font = control->font();
+        font.setFamilies({installedFamily(font.family())});
         font.setPixelSize(designFontHeight(control));
         control->setFont(font);
     }

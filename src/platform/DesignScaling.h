@@ -17,7 +17,8 @@ constexpr char kFontPixelHeightProperty[] = "fontPixelHeight";
 int mulDivRounded(int value, int numerator, int denominator);
 
 // Gives the window its font at the screen's resolution (the design height times dpi / 96)
-// and every control with its own font that font at its design height. Returns the height
+// and every control with its own font that font at its design height, each in the family
+// the layout names or its installed stand-in. Returns the height
 // of the window font's text, the measure the layout is then scaled by.
 int applyDesignFonts(QWidget* window, const QList<QWidget*>& ownFontControls, double dpi);
 

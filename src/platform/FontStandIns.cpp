@@ -1,19 +1,27 @@
 #include "FontStandIns.h"
 
-#include <QFont>
+#include <QFontDatabase>
+#include <QHash>
 
 namespace platform {
 
-void installFontStandIns() {
-    // DejaVu Sans at 11 pixels measures 13, like the design font, so the layout keeps its size.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("Blackletter686 BT"),
-                              QStringLiteral("Blankenburg_UNZ1A"));
-    QFont::insertSubstitution(QStringLiteral("Diamond Gothic"), QStringLiteral("Blankenburg_UNZ1A"));
-    // A display face with full Cyrillic: "Издатель :" must not fall back letter by letter.
-    QFont::insertSubstitution(QStringLiteral("GothicRus"), QStringLiteral("TriodPostnaja"));
-    QFont::insertSubstitution(QStringLiteral("Shelley-AllegroScript"),
-                              QStringLiteral("Dancing Script"));
+QString installedFamily(const QString& family) {
+    static const QHash<QString, QString> standIns{
+        // DejaVu Sans at 11 pixels measures 13, like the design font, so the layout keeps
+        // its size.
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")},
+        {QStringLiteral("Blackletter686 BT"), QStringLiteral("Blankenburg_UNZ1A")},
+        {QStringLiteral("Diamond Gothic"), QStringLiteral("Blankenburg_UNZ1A")},
+        // A display face with full Cyrillic: "Издатель :" must not fall back letter by letter.
+        {QStringLiteral("GothicRus"), QStringLiteral("TriodPostnaja")},
+        {QStringLiteral("Shelley-AllegroScript"), QStringLiteral("Dancing Script")},
+    };
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family)) {
+        return family;
+    }
+    const QString standIn = standIns.value(family);
+    return !standIn.isEmpty() && installed.contains(standIn) ? standIn : family;
 }
 
 }  // namespace platform

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
-// Maps the layout's Windows font names to packaged fonts of the same kind. Where a stand-in
-// is not installed either, the system's default font is used.
-void installFontStandIns();
+// The family to ask for in place of one the layout names: that family where it is installed,
+// else a packaged font of the same kind where that is installed, else the name as it is (the
+// system's fallback font then stands in). Asking for an installed family directly spares Qt
+// its costly search for a fallback of a missing one.
+QString installedFamily(const QString& family);
 
 }  // namespace platform
