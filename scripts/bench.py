@@ -35,6 +35,7 @@ def stripped_copies(build, folder):
     programs = {
         "klikora": f"{build}/src/klikora",
         "bare Qt": f"{build}/bench/bare_qt",
+        "Qt with text": f"{build}/bench/text_qt",
         "bare Xlib": f"{build}/bench/bare_xlib",
     }
     copies = {}
@@ -145,7 +146,7 @@ def main():
     machine = (f"{cpu}, {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
                f"Qt {qt}, Xvfb -noreset, {time.strftime('%Y-%m-%d')}")
 
-    k, q, x = (starts[name] for name in ("klikora", "bare Qt", "bare Xlib"))
+    k, q, t, x = (starts[name] for name in ("klikora", "bare Qt", "Qt with text", "bare Xlib"))
     lines = [
         "# Benchmark results",
         "",
@@ -158,7 +159,7 @@ def main():
         "| peak RSS MiB min / median / max |",
         "|---|---|---|---|",
     ]
-    for name in ("klikora", "bare Qt", "bare Xlib"):
+    for name in ("klikora", "bare Qt", "Qt with text", "bare Xlib"):
         f = starts[name]
         lines.append("| {} | {:.1f} / {:.1f} / {:.1f} | {:.1f} / {:.1f} / {:.1f} ({}) | {:.1f} / {:.1f} / {:.1f} |"
                      .format(name, *summary(f["mapped"]), *summary(f["exposed"]), len(f["exposed"]),
@@ -169,6 +170,8 @@ def main():
         "|---|---|---|---|---|",
         "| klikora / bare Qt | {:.2f} | {:.2f} | {:.2f} | at most 1.10 for mapped time and peak RSS |".format(
             ratio(k["mapped"], q["mapped"]), ratio(k["exposed"], q["exposed"]), ratio(k["rss"], q["rss"])),
+        "| klikora / Qt with text | {:.2f} | {:.2f} | {:.2f} | (the toolkit's floor for text) |".format(
+            ratio(k["mapped"], t["mapped"]), ratio(k["exposed"], t["exposed"]), ratio(k["rss"], t["rss"])),
         "| klikora / bare Xlib | {:.1f} | {:.1f} | {:.1f} | (the machine's floor) |".format(
             ratio(k["mapped"], x["mapped"]), ratio(k["exposed"], x["exposed"]), ratio(k["rss"], x["rss"])),
         "",
@@ -193,6 +196,7 @@ def main():
         "|---|---|---|",
         f"| klikora | {sizes['klikora'] / 1024:.0f} | {libraries} |",
         f"| bare Qt | {sizes['bare Qt'] / 1024:.0f} | {qt_libraries} |",
+        f"| Qt with text | {sizes['Qt with text'] / 1024:.0f} | |",
         f"| bare Xlib | {sizes['bare Xlib'] / 1024:.0f} | |",
         "",
     ]

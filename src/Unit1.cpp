@@ -72,6 +72,12 @@ void TForm1::Button2Click() { training::stepRound(*this, *this, state_.startTime
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         timeSettings_ = time_.readSettings();
+    } else if (event->type() == QEvent::DynamicPropertyChange &&
+               static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+                   platform::kFontPixelHeightProperty) {
+        // The layout names the window font's height before it creates any control: setting
+        // the font right then lays nothing out twice.
+        platform::applyWindowFont(this, screen()->logicalDotsPerInch());
     }
     return QWidget::event(event);
 }
@@ -97,7 +103,10 @@ std::uint32_t TForm1::randomBelow(std::uint32_t n) { return state_.random.below(
 void TForm1::applyScreenScale() {
     const double dpi = screen()->logicalDotsPerInch();
     const QList<QWidget*> ownFontControls{Label1, Label2, Label5, Label3};
-    const int textHeight = platform::applyDesignFonts(this, ownFontControls, dpi);
+    for (QWidget* control : ownFontControls) {
+        platform::applyOwnFont(control);
+    }
+    const int textHeight = platform::windowTextHeight(this);
     platform::scaleLayout({PageControl1, Bevel1, Label1, Button1, Button2, TrackBar1, Label2,
                            Label5, Label3, Memo1},
                           ownFontControls, textHeight, dpi);

@@ -25,19 +25,21 @@ int mulDivRounded(int value, int numerator, int denominator) {
     return static_cast<int>(rounded);
 }
 
-int applyDesignFonts(QWidget* window, const QList<QWidget*>& ownFontControls, double dpi) {
-    QFont windowFont = window->font();
-    windowFont.setFamilies({installedFamily(windowFont.family())});
-    windowFont.setPixelSize(qRound(designFontHeight(window) * dpi / kDesignDpi));
-    window->setFont(windowFont);
-    for (QWidget* control : ownFontControls) {
-        QFont font = control->font();
-        font.setFamilies({installedFamily(font.family())});
-        font.setPixelSize(designFontHeight(control));
-        control->setFont(font);
-    }
-    return QFontMetrics(windowFont).height();
+void applyWindowFont(QWidget* window, double dpi) {
+    QFont font = window->font();
+    font.setFamilies({installedFamily(font.family())});
+    font.setPixelSize(qRound(designFontHeight(window) * dpi / kDesignDpi));
+    window->setFont(font);
 }
+
+void applyOwnFont(QWidget* control) {
+    QFont font = control->font();
+    font.setFamilies({installedFamily(font.family())});
+    font.setPixelSize(designFontHeight(control));
+    control->setFont(font);
+}
+
+int windowTextHeight(const QWidget* window) { return QFontMetrics(window->font()).height(); }
 
 void scaleLayout(const QList<QWidget*>& controls, const QList<QWidget*>& ownFontControls,
                  int textHeight, double dpi) {

@@ -16,11 +16,16 @@ constexpr char kFontPixelHeightProperty[] = "fontPixelHeight";
 // value * numerator / denominator, rounded to the nearest whole number (halves away from 0).
 int mulDivRounded(int value, int numerator, int denominator);
 
-// Gives the window its font at the screen's resolution (the design height times dpi / 96)
-// and every control with its own font that font at its design height, each in the family
-// the layout names or its installed stand-in. Returns the height
-// of the window font's text, the measure the layout is then scaled by.
-int applyDesignFonts(QWidget* window, const QList<QWidget*>& ownFontControls, double dpi);
+// Gives the window its font at the screen's resolution: the design height times dpi / 96,
+// in the family the layout names or its installed stand-in.
+void applyWindowFont(QWidget* window, double dpi);
+
+// Gives a control with its own font that font at its design height, in the family the
+// layout names or its installed stand-in.
+void applyOwnFont(QWidget* control);
+
+// The height of the text in the window's font: the measure the layout is scaled by.
+int windowTextHeight(const QWidget* window);
 
 // Scales each control's place and size by textHeight / 13 (each edge rounded) and the
 // point size of each own font likewise, rounded to a whole point. Nothing changes when
