@@ -95,10 +95,12 @@ def idle_and_libraries(path, env):
     ticks1, switches1 = task_counters(process.pid)
     libraries = {line.split()[-1] for line in open(f"/proc/{process.pid}/maps")
                  if ".so" in line.split()[-1]}
+    rss = next(int(line.split()[1]) for line in open(f"/proc/{process.pid}/status")
+               if line.startswith("VmRSS:")) / 1024
     threads = len(glob.glob(f"/proc/{process.pid}/task/*"))
     process.terminate()
     process.wait()
-    return ticks1 - ticks0, switches1 - switches0, len(libraries), threads
+    return ticks1 - ticks0, switches1 - switches0, len(libraries), threads, rss
 
 
 def summary(values):
@@ -132,8 +134,9 @@ def main():
         print("instructions per click ...", flush=True)
         per_click = (instructions(build, offscreen, 500) - instructions(build, offscreen, 0)) / 500
         print("idle ...", flush=True)
-        idle_ticks, idle_switches, libraries, threads = idle_and_libraries(programs["klikora"], env)
-        _, _, qt_libraries, _ = idle_and_libraries(programs["bare Qt"], env)
+        idle_ticks, idle_switches, libraries, threads, rss = idle_and_libraries(programs["klikora"], env)
+        _, _, qt_libraries, _, qt_rss = idle_and_libraries(programs["bare Qt"], env)
+        _, _, text_libraries, _, text_rss = idle_and_libraries(programs["Qt with text"], env)
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -192,12 +195,18 @@ def main():
         "",
         "## Sizes",
         "",
-        "| program | stripped size KiB | shared libraries loaded |",
-        "|---|---|---|",
-        f"| klikora | {sizes['klikora'] / 1024:.0f} | {libraries} |",
-        f"| bare Qt | {sizes['bare Qt'] / 1024:.0f} | {qt_libraries} |",
-        f"| Qt with text | {sizes['Qt with text'] / 1024:.0f} | |",
-        f"| bare Xlib | {sizes['bare Xlib'] / 1024:.0f} | |",
+        "| program | stripped size KiB | shared libraries loaded | resident MiB after 12 s |",
+        "|---|---|---|---|",
+        f"| klikora | {sizes['klikora'] / 1024:.0f} | {libraries} | {rss:.1f} |",
+        f"| bare Qt | {sizes['bare Qt'] / 1024:.0f} | {qt_libraries} | {qt_rss:.1f} |",
+        f"| Qt with text | {sizes['Qt with text'] / 1024:.0f} | {text_libraries} | {text_rss:.1f} |",
+        f"| bare Xlib | {sizes['bare Xlib'] / 1024:.0f} | | |",
+        "",
+        "A window that shows text loads Qt's font database (fontconfig) before it paints. Klikora "
+        "measures its text while it lays out, before mapping; the bare Qt window never loads it and "
+        "the window with text loads it after its first expose, so at that moment both baselines "
+        "have not paid for their text yet. The resident size after 12 s compares them once all "
+        "have painted.",
         "",
     ]
     with open(results, "w") as out:
