@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// Qt's "Windows" style, the classic look of the old desktop controls, with the trackbar
-// thumb of the classic fixed length (20 pixels across the channel).
+// Qt's "Windows" style, the classic look of the old desktop controls, with the classic
+// trackbar: a thumb of fixed length (20 pixels across the channel) and the wide white
+// channel of a trackbar that can show a selection range (none is shown).
 class ClassicStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -13,6 +14,8 @@ public:
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace platform
