@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     std::sort(nanoseconds.begin(), nanoseconds.end());
     const auto at = [&](double fraction) {
         return nanoseconds[std::min(nanoseconds.size() - 1,
-                                    static_cast<std::size_t>(fraction * nanoseconds.size()))] / 1000.0;
+                                    static_cast<std::size_t>(fraction * nanoseconds.size()))] /
+               1000.0;
     };
     std::printf("%.1f %.1f %.1f\n", at(0.5), at(0.99), nanoseconds.back() / 1000.0);
     return 0;

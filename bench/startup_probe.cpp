@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
             XSelectInput(display, event.xcreatewindow.window, ExposureMask);
             XFlush(display);
             created.insert(event.xcreatewindow.window);
-        } else if (event.type == MapNotify && mapped == 0 && created.count(event.xmap.window) != 0) {
+        } else if (event.type == MapNotify && mapped == 0 &&
+                   created.count(event.xmap.window) != 0) {
             mapped = event.xmap.window;
             mappedUs = microsecondsSince(start);
         } else if (event.type == Expose && event.xexpose.window == mapped) {

@@ -97,7 +97,8 @@ QByteArray icoFile16Colours(const QImage& image) {
     appendLittleEndian(out, 16, 4);
     appendLittleEndian(out, 0, 4);
     for (int i = 0; i < 16; ++i) {
-        const QRgb colour = i < colours.size() && qAlpha(colours[i]) != 0 ? colours[i] : qRgb(0, 0, 0);
+        const QRgb colour =
+            i < colours.size() && qAlpha(colours[i]) != 0 ? colours[i] : qRgb(0, 0, 0);
         out.append(static_cast<char>(qBlue(colour)));
         out.append(static_cast<char>(qGreen(colour)));
         out.append(static_cast<char>(qRed(colour)));
@@ -139,7 +140,8 @@ QByteArray icnsFile(const QList<QPair<QByteArray, QImage>>& images) {
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 }  // namespace
@@ -163,9 +165,8 @@ int main(int argc, char** argv) {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString dir = QStringLiteral("%1x%1/apps").arg(size);
         // Whole multiples keep the pixels sharp; the 32 x 32 original keeps its 16 colours.
-        const QImage image = size == source.width()
-                                 ? source.convertToFormat(QImage::Format_Indexed8)
-                                 : sized(size);
+        const QImage image =
+            size == source.width() ? source.convertToFormat(QImage::Format_Indexed8) : sized(size);
         if (!out.mkpath(dir) || !image.save(out.filePath(dir + '/' + name + ".png"))) {
             std::fprintf(stderr, "render-icons: cannot write the %dx%d icon\n", size, size);
             return 1;
@@ -177,11 +178,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!platformOut.mkpath(".") ||
-        !writeFile(platformOut.filePath("mainicon.ico"),
-                   icoFile16Colours(source)) ||
-        !writeFile(platformOut.filePath("klikora.icns"),
-                   icnsFile({{"icp4", sized(16)}, {"icp5", pixels}, {"icp6", sized(64)},
-                             {"ic07", sized(128)}, {"ic08", sized(256)}}))) {
+        !writeFile(platformOut.filePath("mainicon.ico"), icoFile16Colours(source)) ||
+        !writeFile(platformOut.filePath("klikora.icns"), icnsFile({{"icp4", sized(16)},
+                                                                   {"icp5", pixels},
+                                                                   {"icp6", sized(64)},
+                                                                   {"ic07", sized(128)},
+                                                                   {"ic08", sized(256)}}))) {
         std::fprintf(stderr, "render-icons: cannot write the Windows and macOS icons\n");
         return 1;
     }

@@ -4,10 +4,10 @@
 #include <exception>
 #include <memory>
 
+#include "../res/mainicon.xpm"
 #include "Unit1.h"
 #include "platform/Application.h"
 #include "platform/ClassicStyle.h"
-#include "../res/mainicon.xpm"
 
 int main(int argc, char* argv[]) {
     std::unique_ptr<platform::StartupGuard> startup = std::make_unique<platform::StartupGuard>();

@@ -34,10 +34,7 @@ TForm1::TForm1(QWidget* parent)
     : TForm1(programState, TimeSources{systemClock, userLocaleSettings}, parent) {}
 
 TForm1::TForm1(TrainingState& state, TimeSources time, QWidget* parent)
-    : QWidget(parent),
-      ui_(std::make_unique<Ui::TForm1>()),
-      state_(state),
-      time_(std::move(time)) {
+    : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), state_(state), time_(std::move(time)) {
     ui_->setupUi(this);
     PageControl1 = ui_->PageControl1;
     StatusBar1 = ui_->StatusBar1;
@@ -96,7 +93,9 @@ void TForm1::setStatusText(const std::string& text) {
     StatusBar1->showMessage(QString::fromStdString(text));
 }
 
-std::string TForm1::timeOfDayText() { return platform::formatTimeOfDay(timeSettings_, time_.clock()); }
+std::string TForm1::timeOfDayText() {
+    return platform::formatTimeOfDay(timeSettings_, time_.clock());
+}
 
 std::uint32_t TForm1::randomBelow(std::uint32_t n) { return state_.random.below(n); }
 
@@ -107,9 +106,9 @@ void TForm1::applyScreenScale() {
         platform::applyOwnFont(control);
     }
     const int textHeight = platform::windowTextHeight(this);
-    platform::scaleLayout({PageControl1, Bevel1, Label1, Button1, Button2, TrackBar1, Label2,
-                           Label5, Label3, Memo1},
-                          ownFontControls, textHeight, dpi);
+    platform::scaleLayout(
+        {PageControl1, Bevel1, Label1, Button1, Button2, TrackBar1, Label2, Label5, Label3, Memo1},
+        ownFontControls, textHeight, dpi);
 
     // The status bar keeps the system's font rather than the window's.
     QFont systemFont = QApplication::font(StatusBar1);

@@ -18,9 +18,9 @@ struct WindowFixture {
     std::unique_ptr<TForm1> form;
 
     WindowFixture()
-        : form(std::make_unique<TForm1>(
-              state, TimeSources{[this] { return platform::timeOfDay(clock); },
-                                 [this] { return settings; }})) {}
+        : form(std::make_unique<TForm1>(state,
+                                        TimeSources{[this] { return platform::timeOfDay(clock); },
+                                                    [this] { return settings; }})) {}
 
     // Shows the window and makes it the active one, so that keys reach it.
     [[nodiscard]] bool showActive() {

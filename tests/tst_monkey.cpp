@@ -20,18 +20,29 @@ namespace {
 const QStringList kLocales{"C", "en_US", "en_GB", "ru_RU", "fi_FI", "ko_KR", "ja_JP", "zh_CN"};
 
 const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> kKeys{
-    {Qt::Key_Tab, Qt::NoModifier},          {Qt::Key_Backtab, Qt::ShiftModifier},
-    {Qt::Key_Return, Qt::NoModifier},       {Qt::Key_Enter, Qt::KeypadModifier},
-    {Qt::Key_Space, Qt::NoModifier},        {Qt::Key_Tab, Qt::ControlModifier},
+    {Qt::Key_Tab, Qt::NoModifier},
+    {Qt::Key_Backtab, Qt::ShiftModifier},
+    {Qt::Key_Return, Qt::NoModifier},
+    {Qt::Key_Enter, Qt::KeypadModifier},
+    {Qt::Key_Space, Qt::NoModifier},
+    {Qt::Key_Tab, Qt::ControlModifier},
     {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
-    {Qt::Key_Left, Qt::NoModifier},         {Qt::Key_Right, Qt::NoModifier},
-    {Qt::Key_Up, Qt::NoModifier},           {Qt::Key_Down, Qt::NoModifier},
-    {Qt::Key_PageUp, Qt::NoModifier},       {Qt::Key_PageDown, Qt::NoModifier},
-    {Qt::Key_Home, Qt::NoModifier},         {Qt::Key_End, Qt::NoModifier},
-    {Qt::Key_Return, Qt::ShiftModifier},    {Qt::Key_Return, Qt::AltModifier},
-    {Qt::Key_Escape, Qt::NoModifier},       {Qt::Key_A, Qt::NoModifier},
-    {Qt::Key_Z, Qt::ControlModifier},       {Qt::Key_F4, Qt::NoModifier},
-    {Qt::Key_Delete, Qt::NoModifier},       {Qt::Key_Backspace, Qt::NoModifier},
+    {Qt::Key_Left, Qt::NoModifier},
+    {Qt::Key_Right, Qt::NoModifier},
+    {Qt::Key_Up, Qt::NoModifier},
+    {Qt::Key_Down, Qt::NoModifier},
+    {Qt::Key_PageUp, Qt::NoModifier},
+    {Qt::Key_PageDown, Qt::NoModifier},
+    {Qt::Key_Home, Qt::NoModifier},
+    {Qt::Key_End, Qt::NoModifier},
+    {Qt::Key_Return, Qt::ShiftModifier},
+    {Qt::Key_Return, Qt::AltModifier},
+    {Qt::Key_Escape, Qt::NoModifier},
+    {Qt::Key_A, Qt::NoModifier},
+    {Qt::Key_Z, Qt::ControlModifier},
+    {Qt::Key_F4, Qt::NoModifier},
+    {Qt::Key_Delete, Qt::NoModifier},
+    {Qt::Key_Backspace, Qt::NoModifier},
 };
 
 bool placeAllowed(const QPoint& place) {
@@ -50,11 +61,10 @@ private slots:
     void randomInput();
 };
 
-void MonkeyTest::initTestCase() {
-    QApplication::setStyle(new platform::ClassicStyle);
-}
+void MonkeyTest::initTestCase() { QApplication::setStyle(new platform::ClassicStyle); }
 
 void MonkeyTest::randomInput_data() {
+    // clang-format off
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("events");
     const QByteArray seed = qgetenv("KLIKORA_MONKEY_SEED");
@@ -64,6 +74,7 @@ void MonkeyTest::randomInput_data() {
     }
     QTest::newRow("seed 1") << 1u << 25000;
     QTest::newRow("seed 20261215") << 20261215u << 25000;
+    // clang-format on
 }
 
 void MonkeyTest::randomInput() {
@@ -96,10 +107,14 @@ void MonkeyTest::randomInput() {
             action = "click start";
             f.clickStart();
         } else if (choice < 50) {
-            const QPoint point(random.bounded(qMax(1, form.width())), random.bounded(qMax(1, form.height())));
+            const QPoint point(random.bounded(qMax(1, form.width())),
+                               random.bounded(qMax(1, form.height())));
             QWidget* widget = form.childAt(point);
             widget = widget != nullptr ? widget : &form;
-            action = QStringLiteral("click %1 at %2,%3").arg(widget->objectName()).arg(point.x()).arg(point.y());
+            action = QStringLiteral("click %1 at %2,%3")
+                         .arg(widget->objectName())
+                         .arg(point.x())
+                         .arg(point.y());
             typedIntoAbout = form.Memo1->isAncestorOf(widget) || widget == form.Memo1;
             QTest::mouseClick(widget, random.bounded(4) == 0 ? Qt::RightButton : Qt::LeftButton, {},
                               widget->mapFrom(&form, point));
@@ -107,7 +122,8 @@ void MonkeyTest::randomInput() {
             QSlider* slider = form.TrackBar1;
             const QPoint from(random.bounded(slider->width()), slider->height() / 2);
             const QPoint to(random.bounded(-50, slider->width() + 50), random.bounded(-20, 40));
-            action = QStringLiteral("drag slider %1 -> %2,%3").arg(from.x()).arg(to.x()).arg(to.y());
+            action =
+                QStringLiteral("drag slider %1 -> %2,%3").arg(from.x()).arg(to.x()).arg(to.y());
             if (slider->isVisible()) {
                 QTest::mousePress(slider, Qt::LeftButton, {}, from);
                 QTest::mouseMove(slider, to);
@@ -122,8 +138,12 @@ void MonkeyTest::randomInput() {
             }
         } else if (choice < 92) {
             const auto& [key, modifiers] = kKeys[random.bounded(kKeys.size())];
-            QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
-            action = QStringLiteral("key %1 (%2) to %3").arg(key, 0, 16).arg(int(modifiers)).arg(target->objectName());
+            QWidget* target =
+                QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
+            action = QStringLiteral("key %1 (%2) to %3")
+                         .arg(key, 0, 16)
+                         .arg(int(modifiers))
+                         .arg(target->objectName());
             typedIntoAbout = target == form.Memo1;
             QTest::keyClick(target, key, modifiers);
         } else if (choice < 97) {
@@ -146,13 +166,17 @@ void MonkeyTest::randomInput() {
         QVERIFY2(progress >= 0 && progress <= 10, qPrintable(context));
         QVERIFY2(placeAllowed(f.targetPlace()), qPrintable(context));
         targetRevealed = targetRevealed || form.Button2->isVisible();
-        QVERIFY2(!targetRevealed || !form.Button2->isHidden(), qPrintable(context + ": target hidden again"));
+        QVERIFY2(!targetRevealed || !form.Button2->isHidden(),
+                 qPrintable(context + ": target hidden again"));
         const QString status = f.status();
         if (status != statusBefore) {
             // A new report: the start time text as it stands and the clock's time now.
-            const QString end = QString::fromStdString(platform::formatTimeOfDay(f.settings, platform::timeOfDay(f.clock)));
-            const QString expected = QString::fromStdString(training::resultLine(f.state.startTimeText, end.toStdString()));
-            QVERIFY2(status == expected, qPrintable(context + ": status " + status + " expected " + expected));
+            const QString end = QString::fromStdString(
+                platform::formatTimeOfDay(f.settings, platform::timeOfDay(f.clock)));
+            const QString expected = QString::fromStdString(
+                training::resultLine(f.state.startTimeText, end.toStdString()));
+            QVERIFY2(status == expected,
+                     qPrintable(context + ": status " + status + " expected " + expected));
             ++reports;
         }
         if (typedIntoAbout) {

@@ -7,8 +7,8 @@
 #include <QTabWidget>
 
 #include "WindowFixture.h"
-#include "platform/DesignScaling.h"
 #include "platform/ClassicStyle.h"
+#include "platform/DesignScaling.h"
 #include "platform/FontStandIns.h"
 #include "platform/RaisedBevel.h"
 
@@ -50,6 +50,7 @@ void ScalingTest::initTestCase() {
 }
 
 void ScalingTest::rounding_data() {
+    // clang-format off
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("numerator");
     QTest::addColumn<int>("denominator");
@@ -60,6 +61,7 @@ void ScalingTest::rounding_data() {
     QTest::newRow("half rounds away from zero") << 3 << 1 << 2 << 2;
     QTest::newRow("negative half") << -3 << 1 << 2 << -2;
     QTest::newRow("reduced") << 409 << 10 << 13 << 315;
+    // clang-format on
 }
 
 void ScalingTest::rounding() {
@@ -77,6 +79,7 @@ void ScalingTest::windowFontFollowsResolution() {
 }
 
 void ScalingTest::layoutFollowsTextHeight_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("designed");  // width -1: sized to its text
     QTest::newRow("PageControl1") << "PageControl1" << QRect(0, 8, 409, 217);
@@ -89,6 +92,7 @@ void ScalingTest::layoutFollowsTextHeight_data() {
     QTest::newRow("Label5") << "Label5" << QRect(56, 56, -1, -1);
     QTest::newRow("Label3") << "Label3" << QRect(192, 48, -1, -1);
     QTest::newRow("Memo1") << "Memo1" << QRect(8, 88, 385, 89);
+    // clang-format on
 }
 
 // Every place and size is the designed one times text height / 13, each edge rounded.
@@ -112,12 +116,14 @@ void ScalingTest::layoutFollowsTextHeight() {
 }
 
 void ScalingTest::ownFontsFollowTextHeight_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("designPixels");
     QTest::newRow("Label1") << "Label1" << 48;
     QTest::newRow("Label2") << "Label2" << 35;
     QTest::newRow("Label5") << "Label5" << 24;
     QTest::newRow("Label3") << "Label3" << 32;
+    // clang-format on
 }
 
 // A label's own font keeps its design height at 13; otherwise its point size on this screen

@@ -47,6 +47,7 @@ private slots:
 };
 
 void StartupTest::fullStop_data() {
+    // clang-format off
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     QTest::newRow("letter") << "Access denied" << "Access denied.";
@@ -61,6 +62,7 @@ void StartupTest::fullStop_data() {
     QTest::newRow("trailing blank") << "Oops " << "Oops ";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("character outside the BMP") << "ok 😀" << "ok 😀.";
+    // clang-format on
 }
 
 void StartupTest::fullStop() {
@@ -70,6 +72,7 @@ void StartupTest::fullStop() {
 }
 
 void StartupTest::applicationTitle_data() {
+    // clang-format off
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("installed program") << "/usr/bin/klikora" << "Klikora";
@@ -78,6 +81,7 @@ void StartupTest::applicationTitle_data() {
     QTest::newRow("dot in a folder name") << "/home/a.b/klikora" << "Klikora";
     QTest::newRow("Cyrillic") << "/tmp/КЛИКОРА" << "Кликора";
     QTest::newRow("nothing before the first full stop") << "/tmp/.klikora" << "";
+    // clang-format on
 }
 
 void StartupTest::applicationTitle() {
@@ -87,12 +91,14 @@ void StartupTest::applicationTitle() {
 }
 
 void StartupTest::errorInEventHandler_data() {
+    // clang-format off
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("boxText");  // empty: no box
     QTest::newRow("error") << "Boom" << "Boom.";
     QTest::newRow("error ending in a full stop") << "Done." << "Done.";
     QTest::newRow("not a standard exception") << "unknown" << "Unknown error.";
     QTest::newRow("aborted operation is dropped") << "aborted" << "";
+    // clang-format on
 }
 
 // An error in an event handler is shown in a critical box captioned with the application's
@@ -126,11 +132,13 @@ void StartupTest::errorInEventHandler() {
 }
 
 void StartupTest::withoutDisplay_data() {
+    // clang-format off
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
     QTest::newRow("X11 display that does not exist") << "xcb" << ":9876";
     QTest::newRow("no DISPLAY at all") << "xcb" << "";
     QTest::newRow("unknown platform") << "no-such-platform" << ":0";
+    // clang-format on
 }
 
 // Where no display can be opened the program says so in one line and ends with code 1.
@@ -159,9 +167,11 @@ void StartupTest::withoutDisplay() {
 }
 
 void StartupTest::withoutStandInFonts_data() {
+    // clang-format off
     QTest::addColumn<QString>("fontFolder");
     QTest::newRow("only the window font's stand-in") << "/usr/share/fonts/truetype/dejavu";
     QTest::newRow("no fonts at all") << "/nonexistent";
+    // clang-format on
 }
 
 // Without the stand-in fonts the program still starts and stays up with fallback fonts.

@@ -34,6 +34,7 @@ private slots:
 };
 
 void TimeOfDayTest::formatter_data() {
+    // clang-format off
     QTest::addColumn<bool>("leadingZero");
     QTest::addColumn<bool>("twelveHour");
     QTest::addColumn<bool>("before");
@@ -63,6 +64,7 @@ void TimeOfDayTest::formatter_data() {
     QTest::newRow("unreadable designators: am and pm") << false << true << false << ":" << u << u << QTime(14, 3, 7) << "2:03:07 pm";
     QTest::newRow("unreadable designators, morning") << false << true << false << ":" << u << u << QTime(10, 0, 0) << "10:00:00 am";
     QTest::newRow("empty designators: none and no blank") << false << true << false << ":" << "" << "" << QTime(14, 3, 7) << "2:03:07";
+    // clang-format on
 }
 
 void TimeOfDayTest::formatter() {
@@ -88,13 +90,15 @@ void TimeOfDayTest::formatter() {
 // Timing is to the whole second: nine tenths and more still read as the second begun.
 void TimeOfDayTest::secondsAreCutNotRounded() {
     const platform::TimeOfDay t = platform::timeOfDay(QTime(14, 3, 7, 999));
-    QCOMPARE(format(platform::TimeFormatSettings{}, t.hour, t.minute, t.second), QString("14:03:07"));
+    QCOMPARE(format(platform::TimeFormatSettings{}, t.hour, t.minute, t.second),
+             QString("14:03:07"));
     const platform::TimeOfDay last = platform::timeOfDay(QTime(23, 59, 59, 999));
     QCOMPARE(format(platform::TimeFormatSettings{}, last.hour, last.minute, last.second),
              QString("23:59:59"));
 }
 
 void TimeOfDayTest::patternReader_data() {
+    // clang-format off
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("am");
     QTest::addColumn<QString>("pm");
@@ -112,6 +116,7 @@ void TimeOfDayTest::patternReader_data() {
     QTest::newRow("blank separator") << "HH mm ss" << "" << "" << "14 03 07" << "09 05 01";
     QTest::newRow("quoted letter is no separator") << "H'h'mm'm'ss" << "" << "" << "14:03:07" << "9:05:01";
     QTest::newRow("quoted quote is a separator") << "HH''mm''ss" << "" << "" << "14'03'07" << "09'05'01";
+    // clang-format on
 }
 
 void TimeOfDayTest::patternReader() {
@@ -127,6 +132,7 @@ void TimeOfDayTest::patternReader() {
 }
 
 void TimeOfDayTest::localeReader_data() {
+    // clang-format off
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("afternoon");
     QTest::newRow("C") << "C" << "14:03:07";
@@ -137,6 +143,7 @@ void TimeOfDayTest::localeReader_data() {
     QTest::newRow("ko_KR") << "ko_KR" << "오후 2:03:07";
     QTest::newRow("ja_JP") << "ja_JP" << "14:03:07";
     QTest::newRow("zh_CN") << "zh_CN" << "14:03:07";
+    // clang-format on
 }
 
 void TimeOfDayTest::localeReader() {

@@ -50,9 +50,11 @@ private slots:
 };
 
 void TrainingRoundTest::placementSequence_data() {
+    // clang-format off
     QTest::addColumn<int>("userPosition");  // -1: the user leaves the scale alone
     QTest::newRow("scale left alone") << -1;
     QTest::newRow("user sets the scale to 5 before every click") << 5;
+    // clang-format on
 }
 
 // The k-th move of every run lands on the same place, whatever the user does to the scale.
@@ -82,6 +84,7 @@ void TrainingRoundTest::placementSequence() {
 }
 
 void TrainingRoundTest::roundStep_data() {
+    // clang-format off
     QTest::addColumn<int>("progressBefore");
     QTest::addColumn<QString>("startBefore");
     QTest::addColumn<QString>("clock");
@@ -109,6 +112,7 @@ void TrainingRoundTest::roundStep_data() {
     QTest::newRow("12-hour texts and Cyrillic pass through untouched")
         << 10 << "2:03:07 PM" << "2:03:29 ПП" << 0 << "2:03:07 PM"
         << "Your Time is:2:03:07 PM.....2:03:29 ПП" << false;
+    // clang-format on
 }
 
 void TrainingRoundTest::roundStep() {

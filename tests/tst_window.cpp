@@ -104,9 +104,7 @@ private slots:
     void autoScroll();
 };
 
-void WindowTest::initTestCase() {
-    QApplication::setStyle(new platform::ClassicStyle);
-}
+void WindowTest::initTestCase() { QApplication::setStyle(new platform::ClassicStyle); }
 
 void WindowTest::init() {
     // A slot the layout names but the window lacks shows only as this warning.
@@ -129,6 +127,7 @@ void WindowTest::startState() {
 }
 
 void WindowTest::layout_data() {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("owner");
@@ -153,6 +152,7 @@ void WindowTest::layout_data() {
     QTest::newRow("Label5") << "Label5" << "platform::AutoSizeLabel" << "TabSheet2" << QRect(56, 56, -1, -1) << "Издатель :" << true << "GothicRus" << 24;
     QTest::newRow("Label3") << "Label3" << "platform::AutoSizeLabel" << "TabSheet2" << QRect(192, 48, -1, -1) << "Ravelko" << true << "Shelley-AllegroScript" << 32;
     QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << "TabSheet2" << QRect(8, 88, 385, 89) << "" << true << sans << 11;
+    // clang-format on
 }
 
 // Each component with its class, owner, place and size at the designed client size of
@@ -189,13 +189,15 @@ void WindowTest::layout() {
     if (fontPixels > 0) {
         QCOMPARE(widget->font().family(), platform::installedFamily(family));
         QCOMPARE(widget->font().pixelSize(), fontPixels);
-        QCOMPARE(widget->font().bold() || widget->font().italic() || widget->font().underline(), false);
+        QCOMPARE(widget->font().bold() || widget->font().italic() || widget->font().underline(),
+                 false);
     } else {
         QCOMPARE(widget->font().family(), QApplication::font(widget).family());
     }
 }
 
 void WindowTest::standInFonts_data() {
+    // clang-format off
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("standIn");
     QTest::newRow("window font") << "" << "DejaVu Sans";
@@ -203,6 +205,7 @@ void WindowTest::standInFonts_data() {
     QTest::newRow("Label2 blackletter") << "Label2" << "Blankenburg_UNZ1A";
     QTest::newRow("Label5 Cyrillic display face") << "Label5" << "TriodPostnaja";
     QTest::newRow("Label3 script") << "Label3" << "Dancing Script";
+    // clang-format on
 }
 
 // Missing Windows fonts are drawn in packaged fonts of their kind; the window font measures
@@ -330,7 +333,8 @@ void WindowTest::wholeRoundByKeyboard() {
     pressKey(Qt::Key_Tab);
     QCOMPARE(focused(), f.form->Button2);
 
-    for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+    for (Qt::KeyboardModifier modifier :
+         {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
         pressKey(Qt::Key_Return, modifier);
     }
     QCOMPARE(f.progress(), 0);
@@ -373,6 +377,7 @@ void WindowTest::enterRepeatsSpaceClicksOnce() {
 }
 
 void WindowTest::sliderUserMoves_data() {
+    // clang-format off
     QTest::addColumn<int>("start");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("moved");
@@ -388,6 +393,7 @@ void WindowTest::sliderUserMoves_data() {
     QTest::newRow("Right at 10 stays") << 10 << "Right" << 10 << 0 << "Your Time is:.....14:03:07";
     QTest::newRow("channel click right of the thumb pages up") << 3 << "channel right" << 5 << 6 << "";
     QTest::newRow("channel click left of the thumb pages down") << 6 << "channel left" << 4 << 5 << "";
+    // clang-format on
 }
 
 // The scale is the user's too; the next target click acts on the value it finds.
@@ -418,9 +424,9 @@ void WindowTest::sliderUserMoves() {
         QCOMPARE(focused(), slider);
     } else {
         slider->setFocus();
-        const QMap<QString, Qt::Key> keys{{"Right", Qt::Key_Right}, {"Left", Qt::Key_Left},
-                                          {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
-                                          {"Home", Qt::Key_Home},   {"End", Qt::Key_End}};
+        const QMap<QString, Qt::Key> keys{
+            {"Right", Qt::Key_Right},       {"Left", Qt::Key_Left}, {"PageUp", Qt::Key_PageUp},
+            {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
         pressKey(keys.value(action));
     }
     QCOMPARE(slider->value(), moved);
@@ -450,6 +456,7 @@ void WindowTest::localeChangeAppliesToLaterTimes() {
 }
 
 void WindowTest::tabOrder_data() {
+    // clang-format off
     QTest::addColumn<int>("page");
     QTest::addColumn<bool>("targetShown");
     QTest::addColumn<QStringList>("forward");
@@ -457,6 +464,7 @@ void WindowTest::tabOrder_data() {
     QTest::newRow("trainer page, target hidden") << 0 << false << QStringList{"qt_tabwidget_tabbar", "Button1", "TrackBar1", "qt_tabwidget_tabbar"};
     QTest::newRow("trainer page, target shown") << 0 << true << QStringList{"qt_tabwidget_tabbar", "Button1", "Button2", "TrackBar1", "qt_tabwidget_tabbar"};
     QTest::newRow("about page") << 1 << false << QStringList{"qt_tabwidget_tabbar", "Memo1", "qt_tabwidget_tabbar"};
+    // clang-format on
 }
 
 // Tab and Shift+Tab cycle from the tab row through the page's controls and back.
@@ -486,12 +494,14 @@ void WindowTest::tabOrder() {
 }
 
 void WindowTest::pageSwitchingByKeyboard_data() {
+    // clang-format off
     QTest::addColumn<QString>("focusAt");
     QTest::addColumn<QStringList>("expected");  // page, focus after Ctrl+Tab; again; Ctrl+Shift+Tab
 
     QTest::newRow("from the start button") << "Button1" << QStringList{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
     QTest::newRow("from the scale") << "TrackBar1" << QStringList{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
     QTest::newRow("from the tab row") << "qt_tabwidget_tabbar" << QStringList{"TabSheet2", "qt_tabwidget_tabbar", "TabSheet1", "qt_tabwidget_tabbar", "TabSheet2", "qt_tabwidget_tabbar"};
+    // clang-format on
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab switch pages, wrapping round; focus on a control of the page
@@ -504,8 +514,9 @@ void WindowTest::pageSwitchingByKeyboard() {
     QVERIFY(f.showActive());
     f.form->findChild<QWidget*>(focusAt)->setFocus();
     QStringList seen;
-    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
-                           Qt::ControlModifier | Qt::ShiftModifier}) {
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+          Qt::ControlModifier | Qt::ShiftModifier}) {
         pressKey(modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
         seen << f.form->PageControl1->currentWidget()->objectName() << focused()->objectName();
     }
@@ -560,6 +571,7 @@ void WindowTest::aboutTextIsEditableAndCopyable() {
 }
 
 void WindowTest::autoScroll_data() {
+    // clang-format off
     QTest::addColumn<QSize>("client");
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
@@ -571,6 +583,7 @@ void WindowTest::autoScroll_data() {
     QTest::newRow("narrow") << QSize(300, 400) << true << false;
     QTest::newRow("small") << QSize(200, 120) << true << true;
     QTest::newRow("tiny") << QSize(1, 1) << true << true;
+    // clang-format on
 }
 
 // Below the page control's extent scroll bars appear and the status bar scrolls along

@@ -43,8 +43,7 @@ struct HeldMessage {
 QtMessageHandler previousHandler = nullptr;
 std::vector<HeldMessage> heldMessages;
 
-void startupMessageHandler(QtMsgType type, const QMessageLogContext& context,
-                           const QString& text) {
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     const QByteArray category = context.category != nullptr ? context.category : "";
     if (type == QtFatalMsg) {
         QString reason = text.section(u'\n', 0, 0);

@@ -8,7 +8,8 @@ ClassicButton::ClassicButton(QWidget* parent) : QPushButton(parent) {}
 
 void ClassicButton::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const auto held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const auto held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (enter && !held) {
         click();
         event->accept();

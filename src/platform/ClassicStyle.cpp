@@ -1,9 +1,9 @@
 #include "ClassicStyle.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
-#include <qdrawutil.h>
 
 namespace platform {
 namespace {

@@ -143,8 +143,9 @@ void EndToEndTest::initTestCase() {
     environment_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     environment_.remove("WAYLAND_DISPLAY");
 
-    startServer(xvfb_, "Xvfb", {QStringLiteral(":%1").arg(display), "-screen", "0", "1024x768x24",
-                                "-noreset", "-nolisten", "tcp"});
+    startServer(xvfb_, "Xvfb",
+                {QStringLiteral(":%1").arg(display), "-screen", "0", "1024x768x24", "-noreset",
+                 "-nolisten", "tcp"});
     const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
     startServer(accessibility_, "/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
@@ -184,7 +185,8 @@ bool EndToEndTest::startKlikora() {
     timer.start();
     window_.clear();
     while (window_.isEmpty() && timer.elapsed() < 15000) {
-        window_ = run("xdotool", {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(kCaption)})
+        window_ = run("xdotool",
+                      {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(kCaption)})
                       .section('\n', 0, 0);
         QTest::qWait(50);
     }
@@ -230,8 +232,9 @@ bool EndToEndTest::waitForTargetAt(const QPoint& screenPlace, const QImage& refe
 // is large enough, so no scroll bars show. Made smaller than the page control, it scrolls.
 void EndToEndTest::framedWindowAndScrollBars() {
     QVERIFY(startKlikora());
-    const QString frameId =
-        run("xwininfo", {"-children", "-id", window_}).section("Parent window id: ", 1).section(' ', 0, 0);
+    const QString frameId = run("xwininfo", {"-children", "-id", window_})
+                                .section("Parent window id: ", 1)
+                                .section(' ', 0, 0);
     const QString frame = run("xwininfo", {"-id", frameId});
     const QString client = run("xwininfo", {"-id", window_});
     const auto value = [](const QString& info, const QString& key) {
@@ -242,7 +245,8 @@ void EndToEndTest::framedWindowAndScrollBars() {
              QPoint(192, 117));
     const QSize clientSize(value(client, "Width"), value(client, "Height"));
     qInfo("client area %dx%d", clientSize.width(), clientSize.height());
-    const int expectedBars = (clientSize.width() < 409 ? 1 : 0) + (clientSize.height() < 244 ? 1 : 0);
+    const int expectedBars =
+        (clientSize.width() < 409 ? 1 : 0) + (clientSize.height() < 244 ? 1 : 0);
     QCOMPARE(probe({"scrollbars"}).toInt(), expectedBars);
     screenshot("framed");
 
@@ -268,7 +272,8 @@ void EndToEndTest::roundByPointer() {
         QTest::qWait(50);
         after = screenshot("target-shown");
         // The start button takes the focus too; only the target appears elsewhere.
-        appeared = changedRegion(before, after, QRect(startCentre + QPoint(60, 0), QSize(1024, 768)));
+        appeared =
+            changedRegion(before, after, QRect(startCentre + QPoint(60, 0), QSize(1024, 768)));
     }
     QCOMPARE(appeared.size(), kTargetSize);
     const QPoint origin = appeared.topLeft() - kDesignedTargetPlace;
@@ -286,9 +291,12 @@ void EndToEndTest::roundByPointer() {
             continue;
         }
         current = places[clickNumber == 12 ? 10 : clickNumber - 1];
-        QVERIFY2(waitForTargetAt(origin + current, reference, QStringLiteral("click-%1").arg(clickNumber)),
+        QVERIFY2(waitForTargetAt(origin + current, reference,
+                                 QStringLiteral("click-%1").arg(clickNumber)),
                  qPrintable(QStringLiteral("target not seen at %1,%2 after click %3")
-                                .arg(current.x()).arg(current.y()).arg(clickNumber)));
+                                .arg(current.x())
+                                .arg(current.y())
+                                .arg(clickNumber)));
     }
     QCOMPARE(probe({"progress"}), QString("1"));
     QVERIFY(kResultLine.match(probe({"status"})).hasMatch());
