@@ -4,8 +4,8 @@
 #include <exception>
 #include <memory>
 
-#include "../res/mainicon.xpm"
 #include "Unit1.h"
+#include "mainicon.xpm"
 #include "platform/Application.h"
 #include "platform/ClassicStyle.h"
 

@@ -303,7 +303,7 @@ void EndToEndTest::roundByPointer() {
     QVERIFY(closeKlikora());
 }
 
-// The same round with the keyboard only: Tab, Space, Tab, Enter and Space.
+// The same round with the keyboard only: Tab, Space, Tab, Enter and Space; then Enter held.
 void EndToEndTest::roundByKeyboard() {
     QVERIFY(startKlikora());
     keys({"Tab", "space", "Tab"});
@@ -316,6 +316,13 @@ void EndToEndTest::roundByKeyboard() {
     QTRY_VERIFY_WITH_TIMEOUT(kResultLine.match(probe({"status"})).hasMatch(), 5000);
     QCOMPARE(probe({"progress"}), QString("0"));
     screenshot("keyboard-round");
+
+    // Held down, Enter clicks again at the keyboard's repeat rate.
+    run("xdotool", {"keydown", "Return"});
+    QTest::qWait(900);
+    run("xdotool", {"keyup", "Return"});
+    QTest::qWait(200);
+    QVERIFY2(probe({"progress"}).toInt() >= 2, "holding Enter clicked only once");
     QVERIFY(closeKlikora());
 }
 
