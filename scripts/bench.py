@@ -202,11 +202,10 @@ def main():
         f"| Qt with text | {sizes['Qt with text'] / 1024:.0f} | {text_libraries} | {text_rss:.1f} |",
         f"| bare Xlib | {sizes['bare Xlib'] / 1024:.0f} | | |",
         "",
-        "A window that shows text loads Qt's font database (fontconfig) before it paints. Klikora "
-        "measures its text while it lays out, before mapping; the bare Qt window never loads it and "
-        "the window with text loads it after its first expose, so at that moment both baselines "
-        "have not paid for their text yet. The resident size after 12 s compares them once all "
-        "have painted.",
+        "A window that shows text loads Qt's font database (fontconfig) when it first measures "
+        "text. The bare Qt window never does; the window with text measures its line before it "
+        "is shown, as Klikora lays out its controls, so it pays for fonts before mapping too. "
+        "The resident size after 12 s compares them once all have painted.",
         "",
     ]
     with open(results, "w") as out:
