@@ -1,7 +1,6 @@
 #include "AutoScrollArea.h"
 
 #include <QEvent>
-#include <QScrollBar>
 #include <QStatusBar>
 
 namespace platform {
