@@ -105,12 +105,12 @@ def idle_and_libraries(path, env):
 
 def summary(values):
     if not values:
-        return float("nan"), float("nan"), float("nan")
-    return min(values), statistics.median(values), max(values)
+        return "not seen"
+    return "{:.1f} / {:.1f} / {:.1f}".format(min(values), statistics.median(values), max(values))
 
 
-def ratio(a, b):
-    return statistics.median(a) / statistics.median(b) if a and b else float("nan")
+def ratio(a, b, digits=2):
+    return f"{statistics.median(a) / statistics.median(b):.{digits}f}" if a and b else "-"
 
 
 def main():
@@ -158,25 +158,25 @@ def main():
         "",
         f"## Start-up ({RUNS} interleaved runs each, stripped -O3 builds, from fork/exec)",
         "",
-        "| program | mapped ms min / median / max | first expose ms min / median / max (runs seen) "
+        "| program | mapped ms min / median / max | first expose ms min / median / max (runs seen; "
+        "plain Xlib maps before the probe can watch its exposures) "
         "| peak RSS MiB min / median / max |",
         "|---|---|---|---|",
     ]
     for name in ("klikora", "bare Qt", "Qt with text", "bare Xlib"):
         f = starts[name]
-        lines.append("| {} | {:.1f} / {:.1f} / {:.1f} | {:.1f} / {:.1f} / {:.1f} ({}) | {:.1f} / {:.1f} / {:.1f} |"
-                     .format(name, *summary(f["mapped"]), *summary(f["exposed"]), len(f["exposed"]),
-                             *summary(f["rss"])))
+        lines.append(f"| {name} | {summary(f['mapped'])} | {summary(f['exposed'])} "
+                     f"({len(f['exposed'])}) | {summary(f['rss'])} |")
     lines += [
         "",
         "| ratio of medians | mapped | first expose | peak RSS | target |",
         "|---|---|---|---|---|",
-        "| klikora / bare Qt | {:.2f} | {:.2f} | {:.2f} | at most 1.10 for mapped time and peak RSS |".format(
-            ratio(k["mapped"], q["mapped"]), ratio(k["exposed"], q["exposed"]), ratio(k["rss"], q["rss"])),
-        "| klikora / Qt with text | {:.2f} | {:.2f} | {:.2f} | (the toolkit's floor for text) |".format(
-            ratio(k["mapped"], t["mapped"]), ratio(k["exposed"], t["exposed"]), ratio(k["rss"], t["rss"])),
-        "| klikora / bare Xlib | {:.1f} | {:.1f} | {:.1f} | (the machine's floor) |".format(
-            ratio(k["mapped"], x["mapped"]), ratio(k["exposed"], x["exposed"]), ratio(k["rss"], x["rss"])),
+        f"| klikora / bare Qt | {ratio(k['mapped'], q['mapped'])} | {ratio(k['exposed'], q['exposed'])} "
+        f"| {ratio(k['rss'], q['rss'])} | at most 1.10 for mapped time and peak RSS |",
+        f"| klikora / Qt with text | {ratio(k['mapped'], t['mapped'])} | {ratio(k['exposed'], t['exposed'])} "
+        f"| {ratio(k['rss'], t['rss'])} | (the toolkit's floor for text) |",
+        f"| klikora / bare Xlib | {ratio(k['mapped'], x['mapped'], 1)} | {ratio(k['exposed'], x['exposed'], 1)} "
+        f"| {ratio(k['rss'], x['rss'], 1)} | (the machine's floor) |",
         "",
         f"## Click latency ({CLICKS} target clicks, events to repainted window)",
         "",
