@@ -1,7 +1,6 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include <exception>
 #include <memory>
 
 #include "Unit1.h"
@@ -22,11 +21,9 @@ int main(int argc, char* argv[]) {
         TForm1 Form1;
         Form1.show();
         return QApplication::exec();
-    } catch (const std::exception& error) {
-        platform::Application::showError(QString::fromLocal8Bit(error.what()));
-        return 1;
     } catch (...) {
-        platform::Application::showError(QStringLiteral("Unknown error"));
+        // The window could not be created: report it as any other error, then give up.
+        platform::Application::reportCurrentError();
         return 1;
     }
 }

@@ -16,16 +16,23 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const OperationAborted&) {
-    } catch (const std::exception& error) {
-        showError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+        reportCurrentError();
     }
     return false;
 }
 
-void Application::showError(const QString& message) {
+void Application::reportCurrentError() {
+    QString message;
+    try {
+        throw;
+    } catch (const OperationAborted&) {
+        return;
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
     QMessageBox::critical(nullptr, applicationTitle(QCoreApplication::applicationFilePath()),
                           messageWithFullStop(message), QMessageBox::Ok);
 }

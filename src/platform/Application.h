@@ -22,8 +22,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // A critical box with OK, captioned with the application's title.
-    static void showError(const QString& message);
+    // Reports the error being handled, as the event loop does: nothing for an aborted
+    // operation, otherwise a critical box with OK, captioned with the application's title.
+    // Call it from inside a catch block.
+    static void reportCurrentError();
 };
 
 // While alive, a failure of the platform to start (no display, no usable platform plugin)

@@ -15,6 +15,13 @@ int designFontHeight(const QWidget* widget) {
     return widget->property(kFontPixelHeightProperty).toInt();
 }
 
+void setInstalledFont(QWidget* widget, int pixels) {
+    QFont font = widget->font();
+    font.setFamilies({installedFamily(font.family())});
+    font.setPixelSize(pixels);
+    widget->setFont(font);
+}
+
 }  // namespace
 
 int mulDivRounded(int value, int numerator, int denominator) {
@@ -26,18 +33,10 @@ int mulDivRounded(int value, int numerator, int denominator) {
 }
 
 void applyWindowFont(QWidget* window, double dpi) {
-    QFont font = window->font();
-    font.setFamilies({installedFamily(font.family())});
-    font.setPixelSize(qRound(designFontHeight(window) * dpi / kDesignDpi));
-    window->setFont(font);
+    setInstalledFont(window, qRound(designFontHeight(window) * dpi / kDesignDpi));
 }
 
-void applyOwnFont(QWidget* control) {
-    QFont font = control->font();
-    font.setFamilies({installedFamily(font.family())});
-    font.setPixelSize(designFontHeight(control));
-    control->setFont(font);
-}
+void applyOwnFont(QWidget* control) { setInstalledFont(control, designFontHeight(control)); }
 
 int windowTextHeight(const QWidget* window) { return QFontMetrics(window->font()).height(); }
 
