@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands users need: `make run` and `make test`. CMake does the real work.
 BUILD ?= build
 WERROR := $(if $(CI),ON,OFF)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clicks the target of a real window CLICKS times and measures each click, from the mouse
 // events to the window having repainted what changed.
 //   click_latency CLICKS
@@ -12,9 +13,9 @@
 #include <vector>
 
 #include "Unit1.h"
-#include "platform/ClassicButton.h"
-#include "platform/ClassicStyle.h"
-#include "platform/FontStandIns.h"
+#include "controls/ClassicButton.h"
+#include "controls/ClassicStyle.h"
+#include "controls/FontStandIns.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void click(QWidget* target) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int clicks = argc > 1 ? std::atoi(argv[1]) : 10000;
-    QApplication::setStyle(new platform::ClassicStyle);
+    QApplication::setStyle(new controls::ClassicStyle);
     TForm1 form;
     form.show();
     form.Button1Click();

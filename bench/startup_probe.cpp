@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program and measures, from fork/exec, when its top-level window is mapped and when
 // that window receives its first expose, watching the X server from outside; then reads the
 // program's peak resident memory and ends it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack` (or `make package` in the build folder) builds a Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME klikora)

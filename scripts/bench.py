@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Runs Klikora's benchmarks and writes bench/RESULTS.md:  bench.py BUILD_DIR RESULTS_FILE
 
 Start-up against a bare Qt window and a bare Xlib window (interleaved runs on a private Xvfb),

@@ -1,20 +1,21 @@
+// SPDX-License-Identifier: MIT
 #include <QIcon>
 #include <QPixmap>
 
 #include <memory>
 
 #include "Unit1.h"
+#include "controls/ClassicStyle.h"
+#include "lifetime/Application.h"
 #include "mainicon.xpm"
-#include "platform/Application.h"
-#include "platform/ClassicStyle.h"
 
 int main(int argc, char* argv[]) {
-    std::unique_ptr<platform::StartupGuard> startup = std::make_unique<platform::StartupGuard>();
-    platform::Application application(argc, argv);
+    std::unique_ptr<lifetime::StartupGuard> startup = std::make_unique<lifetime::StartupGuard>();
+    lifetime::Application application(argc, argv);
     startup.reset();
 
     // The classic look, in the colours of the user's desktop.
-    QApplication::setStyle(new platform::ClassicStyle);
+    QApplication::setStyle(new controls::ClassicStyle);
     QApplication::setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
 
     try {
@@ -23,7 +24,7 @@ int main(int argc, char* argv[]) {
         return QApplication::exec();
     } catch (...) {
         // The window could not be created: report it as any other error, then give up.
-        platform::Application::reportCurrentError();
+        lifetime::Application::reportCurrentError();
         return 1;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Unit1.h"
 
 #include <QApplication>
@@ -8,33 +9,39 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTime>
 
-#include "platform/AutoScrollArea.h"
-#include "platform/AutoSizeLabel.h"
-#include "platform/ClassicButton.h"
-#include "platform/DesignScaling.h"
-#include "platform/DesignedOuterSize.h"
-#include "platform/LocaleTimeSettings.h"
-#include "platform/RaisedBevel.h"
+#include "controls/AutoScrollArea.h"
+#include "controls/AutoSizeLabel.h"
+#include "controls/ClassicButton.h"
+#include "controls/DesignScaling.h"
+#include "controls/DesignedOuterSize.h"
+#include "controls/RaisedBevel.h"
+#include "timetext/LocaleTimeSettings.h"
+#include "timetext/SystemClock.h"
 #include "ui_Unit1.h"
 
 namespace {
 
+// The window font the layout was designed with, every control's unless it has its own.
+const char* const kWindowFontFamily = "MS Sans Serif";
+constexpr int kWindowFontPixels = 11;
+
 // The program's one game, from start to end of the process.
-TrainingState programState;
+training::TrainingState programState;
 
-platform::TimeOfDay systemClock() { return platform::timeOfDay(QTime::currentTime()); }
-
-platform::TimeFormatSettings userLocaleSettings() { return platform::readLocaleTimeSettings(); }
+timetext::TimeFormatSettings userLocaleSettings() { return timetext::readLocaleTimeSettings(); }
 
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : TForm1(programState, TimeSources{systemClock, userLocaleSettings}, parent) {}
+    : TForm1(programState, TimeSources{timetext::currentTimeOfDay, userLocaleSettings}, parent) {}
 
-TForm1::TForm1(TrainingState& state, TimeSources time, QWidget* parent)
+TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), state_(state), time_(std::move(time)) {
+    // The window font comes first: the controls the layout creates inherit it as they are
+    // made, so none is measured or laid out twice.
+    controls::applyWindowFont(this, QString::fromLatin1(kWindowFontFamily), kWindowFontPixels,
+                              screen()->logicalDotsPerInch());
     ui_->setupUi(this);
     PageControl1 = ui_->PageControl1;
     StatusBar1 = ui_->StatusBar1;
@@ -53,7 +60,7 @@ TForm1::TForm1(TrainingState& state, TimeSources time, QWidget* parent)
     // The window opens where it was designed; the layout file can only give it a size, and
     // that of the client area, which the frame has yet to be taken from.
     move(192, 117);
-    new platform::DesignedOuterSize(this);
+    new controls::DesignedOuterSize(this);
     applyScreenScale();
     timeSettings_ = time_.readSettings();
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::moveFocusToNewPage);
@@ -69,12 +76,6 @@ void TForm1::Button2Click() { training::stepRound(*this, *this, state_.startTime
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         timeSettings_ = time_.readSettings();
-    } else if (event->type() == QEvent::DynamicPropertyChange &&
-               static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
-                   platform::kFontPixelHeightProperty) {
-        // The layout names the window font's height before it creates any control: setting
-        // the font right then lays nothing out twice.
-        platform::applyWindowFont(this, screen()->logicalDotsPerInch());
     }
     return QWidget::event(event);
 }
@@ -94,7 +95,7 @@ void TForm1::setStatusText(const std::string& text) {
 }
 
 std::string TForm1::timeOfDayText() {
-    return platform::formatTimeOfDay(timeSettings_, time_.clock());
+    return timetext::formatTimeOfDay(timeSettings_, time_.clock());
 }
 
 std::uint32_t TForm1::randomBelow(std::uint32_t n) { return state_.random.below(n); }
@@ -103,10 +104,10 @@ void TForm1::applyScreenScale() {
     const double dpi = screen()->logicalDotsPerInch();
     const QList<QWidget*> ownFontControls{Label1, Label2, Label5, Label3};
     for (QWidget* control : ownFontControls) {
-        platform::applyOwnFont(control);
+        controls::applyOwnFont(control);
     }
-    const int textHeight = platform::windowTextHeight(this);
-    platform::scaleLayout(
+    const int textHeight = controls::windowTextHeight(this);
+    controls::scaleLayout(
         {PageControl1, Bevel1, Label1, Button1, Button2, TrackBar1, Label2, Label5, Label3, Memo1},
         ownFontControls, textHeight, dpi);
 

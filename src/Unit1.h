@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QWidget>
@@ -6,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/LcgRandom.h"
-#include "platform/TimeOfDayText.h"
 #include "round/TrainingRound.h"
+#include "round/TrainingState.h"
+#include "timetext/TimeOfDayText.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,25 +17,19 @@ class QSlider;
 class QStatusBar;
 class QTabWidget;
 
-namespace platform {
+namespace controls {
 class ClassicButton;
 class RaisedBevel;
-}  // namespace platform
+}  // namespace controls
 
 namespace Ui {
 class TForm1;
 }
 
-// What a game keeps between clicks besides the window: one per program, fresh ones in tests.
-struct TrainingState {
-    std::string startTimeText;
-    platform::LcgRandom random;
-};
-
 // Where the window takes the time of day and its format from.
 struct TimeSources {
-    std::function<platform::TimeOfDay()> clock;
-    std::function<platform::TimeFormatSettings()> readSettings;
+    std::function<timetext::TimeOfDay()> clock;
+    std::function<timetext::TimeFormatSettings()> readSettings;
 };
 
 class TForm1 : public QWidget, private training::TrainingWindow, private training::RoundServices {
@@ -43,17 +38,17 @@ class TForm1 : public QWidget, private training::TrainingWindow, private trainin
 public:
     // The program's window: the program-wide state, the system clock and the user's locale.
     explicit TForm1(QWidget* parent = nullptr);
-    TForm1(TrainingState& state, TimeSources time, QWidget* parent = nullptr);
+    TForm1(training::TrainingState& state, TimeSources time, QWidget* parent = nullptr);
     ~TForm1() override;
 
     QTabWidget* PageControl1;
     QStatusBar* StatusBar1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
-    platform::ClassicButton* Button1;
-    platform::RaisedBevel* Bevel1;
+    controls::ClassicButton* Button1;
+    controls::RaisedBevel* Bevel1;
     QLabel* Label1;
-    platform::ClassicButton* Button2;
+    controls::ClassicButton* Button2;
     QSlider* TrackBar1;
     QLabel* Label2;
     QLabel* Label5;
@@ -81,7 +76,7 @@ private:
     void moveFocusToNewPage();
 
     std::unique_ptr<Ui::TForm1> ui_;
-    TrainingState& state_;
+    training::TrainingState& state_;
     TimeSources time_;
-    platform::TimeFormatSettings timeSettings_;
+    timetext::TimeFormatSettings timeSettings_;
 };

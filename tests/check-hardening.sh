@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Reads the built program and fails unless it is hardened as Debian's policy asks.
 set -euo pipefail
 binary=$1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's floor: one empty 420 x 275 Qt Widgets window.
 #include <QApplication>
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's floor: one 420 x 275 window mapped with plain Xlib.
 #include <X11/Xlib.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Reads the running Klikora window through the accessibility bus, as a screen reader would.
 
   atspi_probe.py status       the status bar's text (its accessible name)

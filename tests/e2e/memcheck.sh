@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A scripted full round of the real program under valgrind's memcheck on a private X server,
 # inside its own D-Bus session (dbus-run-session), the result read through AT-SPI:
 #   memcheck.sh KLIKORA_BINARY SUPPRESSIONS LOG_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program on a real X server with a real window manager, driven only from outside
 // with X input, seen through screenshots and the accessibility bus.
 #include <QtTest>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/LcgRandom.h"
+#include "round/LcgRandom.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const QRegularExpression kResultLine(
 
 // The places the rules predict, from a generator of the test's own.
 std::vector<QPoint> predictedPlaces(int count) {
-    platform::LcgRandom random;
+    training::LcgRandom random;
     std::vector<QPoint> places;
     for (int i = 0; i < count; ++i) {
         const int left = 16 + static_cast<int>(random.below(296));

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Checks what `cmake --install` and the Debian package deliver:
 #   check-packaging.sh BUILD_DIR APP_ID
 set -euo pipefail

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: MIT
+#include <QtTest>
+
+#include "timetext/LocaleTimeSettings.h"
+#include "timetext/SystemClock.h"
+#include "timetext/TimeOfDayText.h"
+
+namespace {
+
+const QString kUnreadable = QStringLiteral("<unreadable>");
+
+std::optional<std::string> designator(const QString& text) {
+    if (text == kUnreadable) {
+        return std::nullopt;
+    }
+    return text.toStdString();
+}
+
+QString format(const timetext::TimeFormatSettings& settings, int h, int m, int s) {
+    return QString::fromStdString(timetext::formatTimeOfDay(settings, {h, m, s}));
+}
+
+}  // namespace
+
+class TimeOfDayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formatter_data();
+    void formatter();
+    void secondsAreCutNotRounded();
+    void patternReader_data();
+    void patternReader();
+    void localeReader_data();
+    void localeReader();
+};
+
+void TimeOfDayTest::formatter_data() {
+    // clang-format off
+    QTest::addColumn<bool>("leadingZero");
+    QTest::addColumn<bool>("twelveHour");
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("am");
+    QTest::addColumn<QString>("pm");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("expected");
+
+    const QString u = kUnreadable;
+    QTest::newRow("24h, leading zero") << true << false << false << ":" << u << u << QTime(14, 3, 7) << "14:03:07";
+    QTest::newRow("24h, leading zero, morning") << true << false << false << ":" << u << u << QTime(9, 5, 1) << "09:05:01";
+    QTest::newRow("24h, no leading zero") << false << false << false << ":" << u << u << QTime(9, 5, 1) << "9:05:01";
+    QTest::newRow("24h, midnight") << false << false << false << ":" << u << u << QTime(0, 0, 0) << "0:00:00";
+    QTest::newRow("24h ignores designators") << true << false << false << ":" << "AM" << "PM" << QTime(23, 59, 59) << "23:59:59";
+    QTest::newRow("12h, 00:xx reads 12 am") << false << true << false << ":" << "AM" << "PM" << QTime(0, 15, 0) << "12:15:00 AM";
+    QTest::newRow("12h, 11:xx") << false << true << false << ":" << "AM" << "PM" << QTime(11, 59, 59) << "11:59:59 AM";
+    QTest::newRow("12h, 12:xx reads 12 pm") << false << true << false << ":" << "AM" << "PM" << QTime(12, 0, 0) << "12:00:00 PM";
+    QTest::newRow("12h, 23:xx") << false << true << false << ":" << "AM" << "PM" << QTime(23, 45, 10) << "11:45:10 PM";
+    QTest::newRow("12h, leading zero") << true << true << false << ":" << "AM" << "PM" << QTime(13, 5, 0) << "01:05:00 PM";
+    QTest::newRow("12h, designator before") << false << true << true << ":" << "오전" << "오후" << QTime(14, 3, 7) << "오후 2:03:07";
+    QTest::newRow("12h, designator before, 00:xx") << false << true << true << ":" << "午前" << "午後" << QTime(0, 1, 2) << "午前 12:01:02";
+    QTest::newRow("one-character separator kept") << false << false << false << "." << u << u << QTime(14, 3, 7) << "14.03.07";
+    QTest::newRow("one non-ASCII character kept") << true << false << false << "·" << u << u << QTime(14, 3, 7) << "14·03·07";
+    QTest::newRow("longer separator reads as colon") << true << false << false << " h " << u << u << QTime(14, 3, 7) << "14:03:07";
+    QTest::newRow("empty separator reads as colon") << true << false << false << "" << u << u << QTime(14, 3, 7) << "14:03:07";
+    QTest::newRow("unreadable designators: am and pm") << false << true << false << ":" << u << u << QTime(14, 3, 7) << "2:03:07 pm";
+    QTest::newRow("unreadable designators, morning") << false << true << false << ":" << u << u << QTime(10, 0, 0) << "10:00:00 am";
+    QTest::newRow("empty designators: none and no blank") << false << true << false << ":" << "" << "" << QTime(14, 3, 7) << "2:03:07";
+    // clang-format on
+}
+
+void TimeOfDayTest::formatter() {
+    QFETCH(bool, leadingZero);
+    QFETCH(bool, twelveHour);
+    QFETCH(bool, before);
+    QFETCH(QString, separator);
+    QFETCH(QString, am);
+    QFETCH(QString, pm);
+    QFETCH(QTime, time);
+    QFETCH(QString, expected);
+
+    timetext::TimeFormatSettings settings;
+    settings.leadingZero = leadingZero;
+    settings.twelveHourClock = twelveHour;
+    settings.designatorBefore = before;
+    settings.separator = separator.toStdString();
+    settings.morningDesignator = designator(am);
+    settings.eveningDesignator = designator(pm);
+    QCOMPARE(format(settings, time.hour(), time.minute(), time.second()), expected);
+}
+
+// Timing is to the whole second: nine tenths and more still read as the second begun.
+void TimeOfDayTest::secondsAreCutNotRounded() {
+    const timetext::TimeOfDay t = timetext::timeOfDay(QTime(14, 3, 7, 999));
+    QCOMPARE(format(timetext::TimeFormatSettings{}, t.hour, t.minute, t.second),
+             QString("14:03:07"));
+    const timetext::TimeOfDay last = timetext::timeOfDay(QTime(23, 59, 59, 999));
+    QCOMPARE(format(timetext::TimeFormatSettings{}, last.hour, last.minute, last.second),
+             QString("23:59:59"));
+}
+
+void TimeOfDayTest::patternReader_data() {
+    // clang-format off
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("am");
+    QTest::addColumn<QString>("pm");
+    QTest::addColumn<QString>("afternoon");  // 14:03:07
+    QTest::addColumn<QString>("morning");    // 09:05:01
+
+    QTest::newRow("HH:mm:ss t") << "HH:mm:ss t" << "AM" << "PM" << "14:03:07" << "09:05:01";
+    QTest::newRow("h:mm:ss AP t") << "h:mm:ss AP t" << "AM" << "PM" << "2:03:07 PM" << "9:05:01 AM";
+    QTest::newRow("H.mm.ss t") << "H.mm.ss t" << "ap." << "ip." << "14.03.07" << "9.05.01";
+    QTest::newRow("AP h시 m분 s초 t") << "AP h시 m분 s초 t" << "오전" << "오후" << "오후 2:03:07" << "오전 9:05:01";
+    QTest::newRow("H時mm分ss秒 t") << "H時mm分ss秒 t" << "午前" << "午後" << "14:03:07" << "9:05:01";
+    QTest::newRow("t HH:mm:ss") << "t HH:mm:ss" << "上午" << "下午" << "14:03:07" << "09:05:01";
+    QTest::newRow("hh:mm:ss ap, no designator texts") << "hh:mm:ss ap" << "" << "" << "02:03:07 pm" << "09:05:01 am";
+    QTest::newRow("h without designator is 24-hour") << "h:mm:ss" << "AM" << "PM" << "14:03:07" << "9:05:01";
+    QTest::newRow("blank separator") << "HH mm ss" << "" << "" << "14 03 07" << "09 05 01";
+    QTest::newRow("quoted letter is no separator") << "H'h'mm'm'ss" << "" << "" << "14:03:07" << "9:05:01";
+    QTest::newRow("quoted quote is a separator") << "HH''mm''ss" << "" << "" << "14'03'07" << "09'05'01";
+    // clang-format on
+}
+
+void TimeOfDayTest::patternReader() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, am);
+    QFETCH(QString, pm);
+    QFETCH(QString, afternoon);
+    QFETCH(QString, morning);
+
+    const auto settings = timetext::timeSettingsFromPattern(pattern, am, pm);
+    QCOMPARE(format(settings, 14, 3, 7), afternoon);
+    QCOMPARE(format(settings, 9, 5, 1), morning);
+}
+
+void TimeOfDayTest::localeReader_data() {
+    // clang-format off
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("afternoon");
+    QTest::newRow("C") << "C" << "14:03:07";
+    QTest::newRow("en_US") << "en_US" << "2:03:07 PM";
+    QTest::newRow("en_GB") << "en_GB" << "14:03:07";
+    QTest::newRow("ru_RU") << "ru_RU" << "14:03:07";
+    QTest::newRow("fi_FI") << "fi_FI" << "14.03.07";
+    QTest::newRow("ko_KR") << "ko_KR" << "오후 2:03:07";
+    QTest::newRow("ja_JP") << "ja_JP" << "14:03:07";
+    QTest::newRow("zh_CN") << "zh_CN" << "14:03:07";
+    // clang-format on
+}
+
+void TimeOfDayTest::localeReader() {
+    QFETCH(QString, locale);
+    QFETCH(QString, afternoon);
+    QCOMPARE(format(timetext::readLocaleTimeSettings(QLocale(locale)), 14, 3, 7), afternoon);
+}
+
+QTEST_APPLESS_MAIN(TimeOfDayTest)
+#include "tst_timeofday.moc"
