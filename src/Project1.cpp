@@ -6,17 +6,26 @@
 
 #include "Unit1.h"
 #include "controls/ClassicStyle.h"
+#include "controls/KeyRepeat.h"
 #include "lifetime/Application.h"
+#include "lifetime/PlatformDefaults.h"
+#include "lifetime/StartupGuard.h"
 #include "mainicon.xpm"
 
-int main(int argc, char* argv[]) {
-    std::unique_ptr<lifetime::StartupGuard> startup = std::make_unique<lifetime::StartupGuard>();
-    lifetime::Application application(argc, argv);
+int main(int, char* argv[]) {
+    lifetime::choosePlatformDefaults();
+    auto startup = std::make_unique<lifetime::StartupGuard>();
+    // Qt is given the program's path and nothing else from the command line, so that no
+    // argument (Qt's own -platform, -reverse, -stylesheet ...) changes what the program does.
+    int programPathOnly = 1;
+    lifetime::Application application(programPathOnly, argv);
+    startup->requireScreen();
     startup.reset();
 
     // The classic look, in the colours of the user's desktop.
     QApplication::setStyle(new controls::ClassicStyle);
     QApplication::setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
+    controls::repeatHeldKeysAsPresses();
 
     try {
         TForm1 Form1;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
@@ -13,6 +12,7 @@
 #include "controls/AutoScrollArea.h"
 #include "controls/AutoSizeLabel.h"
 #include "controls/ClassicButton.h"
+#include "controls/ClassicMemo.h"
 #include "controls/DesignScaling.h"
 #include "controls/DesignedOuterSize.h"
 #include "controls/RaisedBevel.h"

@@ -12,13 +12,13 @@
 #include "timetext/TimeOfDayText.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QSlider;
 class QStatusBar;
 class QTabWidget;
 
 namespace controls {
 class ClassicButton;
+class ClassicMemo;
 class RaisedBevel;
 }  // namespace controls
 
@@ -53,7 +53,7 @@ public:
     QLabel* Label2;
     QLabel* Label5;
     QLabel* Label3;
-    QPlainTextEdit* Memo1;
+    controls::ClassicMemo* Memo1;
 
 public slots:
     void Button1Click();

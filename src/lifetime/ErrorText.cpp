@@ -20,7 +20,7 @@ QString applicationTitle(const QString& programFilePath) {
     if (name.isEmpty()) {
         return name;
     }
-    return name.left(1).toUpper() + name.mid(1).toLower();
+    return name.left(1) + name.mid(1).toLower();
 }
 
 }  // namespace lifetime

@@ -10,7 +10,8 @@ namespace lifetime {
 QString messageWithFullStop(const QString& message);
 
 // The application's title: the program file's name without its folder and without
-// everything from its first full stop on, capitalised ("/usr/bin/klikora" -> "Klikora").
+// everything from its first full stop on, every letter after the first in lower case
+// ("/usr/games/klikora" -> "klikora", "C:/Games/KLIKORA.EXE" -> "Klikora").
 QString applicationTitle(const QString& programFilePath);
 
 }  // namespace lifetime

@@ -15,8 +15,12 @@ std::optional<std::string> designator(const QString& text) {
 
 bool isFieldLetter(QChar c) {
     return c == u'h' || c == u'H' || c == u'm' || c == u's' || c == u'z' || c == u'a' ||
-           c == u'A' || c == u't';
+           c == u'A' || c == u't' || c == u'b' || c == u'B';
 }
+
+// "AP"/"ap" is Qt's designator; "B" and "b", day periods in the locale data (zh_TW:
+// "Bh:mm:ss"), stand where a designator stands and read as one.
+bool isDesignatorLetter(QChar c) { return c == u'a' || c == u'A' || c == u'b' || c == u'B'; }
 
 }  // namespace
 
@@ -65,8 +69,9 @@ TimeFormatSettings timeSettingsFromPattern(const QString& pattern, const QString
         while (i + run < n && pattern.at(i + run) == c) {
             ++run;
         }
-        if (c == u'a' || c == u'A') {
-            if (i + run < n && (pattern.at(i + run) == u'p' || pattern.at(i + run) == u'P')) {
+        if (isDesignatorLetter(c)) {
+            if ((c == u'a' || c == u'A') && i + run < n &&
+                (pattern.at(i + run) == u'p' || pattern.at(i + run) == u'P')) {
                 ++run;
             }
             if (!designatorSeen) {

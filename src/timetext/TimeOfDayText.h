@@ -11,7 +11,7 @@ struct TimeFormatSettings {
     bool leadingZero = true;        // "09" rather than "9" for the hour
     bool twelveHourClock = false;   // 12, 1, ... 11 with a designator
     bool designatorBefore = false;  // "PM 2:03:07" rather than "2:03:07 PM"
-    std::string separator = ":";    // UTF-8
+    std::string separator = ":";    // UTF-8; anything but one character reads as ":"
     // nullopt where the locale's designator could not be read.
     std::optional<std::string> morningDesignator;
     std::optional<std::string> eveningDesignator;

@@ -102,10 +102,10 @@ void StartupTest::applicationTitle_data() {
     // clang-format off
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("installed program") << "/usr/bin/klikora" << "Klikora";
-    QTest::newRow("upper case, extensions") << "/opt/KLIKORA.bin.exe" << "Klikora";
-    QTest::newRow("mixed case") << "kLiKoRa" << "Klikora";
-    QTest::newRow("dot in a folder name") << "/home/a.b/klikora" << "Klikora";
+    QTest::newRow("installed program") << "/usr/games/klikora" << "klikora";
+    QTest::newRow("Windows program file") << "C:/Games/KLIKORA.EXE" << "Klikora";
+    QTest::newRow("first letter kept as it is") << "/opt/kLIKORA.bin" << "klikora";
+    QTest::newRow("dot in a folder name") << "/home/a.b/klikora" << "klikora";
     QTest::newRow("Cyrillic") << "/tmp/КЛИКОРА" << "Кликора";
     QTest::newRow("nothing before the first full stop") << "/tmp/.klikora" << "";
     // clang-format on
@@ -172,7 +172,7 @@ void StartupTest::errorInEventHandler() {
 
     QCOMPARE(shownText, boxText);
     if (!boxText.isEmpty()) {
-        QCOMPARE(shownTitle, QString("Tst_startup"));
+        QCOMPARE(shownTitle, QString("tst_startup"));
         QCOMPARE(shownIcon, QMessageBox::Critical);
     }
 }

@@ -118,6 +118,10 @@ void TimeOfDayTest::patternReader_data() {
     QTest::newRow("blank separator") << "HH mm ss" << "" << "" << "14 03 07" << "09 05 01";
     QTest::newRow("quoted letter is no separator") << "H'h'mm'm'ss" << "" << "" << "14:03:07" << "9:05:01";
     QTest::newRow("quoted quote is a separator") << "HH''mm''ss" << "" << "" << "14'03'07" << "09'05'01";
+    QTest::newRow("day period before the hour") << "Bh:mm:ss [t]" << "上午" << "下午" << "下午 2:03:07" << "上午 9:05:01";
+    QTest::newRow("day period after the time") << "h:mm:ss b" << "am" << "pm" << "2:03:07 pm" << "9:05:01 am";
+    QTest::newRow("words between the fields") << "H-'a' 'horo' 'kaj' m:ss t" << "" << "" << "14:03:07" << "9:05:01";
+    QTest::newRow("first separator counts") << "'Klock' H.mm:ss (t)" << "" << "" << "14.03.07" << "9.05.01";
     // clang-format on
 }
 
@@ -145,6 +149,12 @@ void TimeOfDayTest::localeReader_data() {
     QTest::newRow("ko_KR") << "ko_KR" << "오후 2:03:07";
     QTest::newRow("ja_JP") << "ja_JP" << "14:03:07";
     QTest::newRow("zh_CN") << "zh_CN" << "14:03:07";
+    QTest::newRow("zh_TW: day period before the hour") << "zh_TW" << "下午 2:03:07";
+    QTest::newRow("zh_HK: designator before the hour") << "zh_HK" << "下午 2:03:07";
+    QTest::newRow("gu_IN: 12-hour with a leading zero") << "gu_IN" << "02:03:07 PM";
+    QTest::newRow("fr_CA: letters between the fields") << "fr_CA" << "14:03:07";
+    QTest::newRow("bg_BG: words after the time") << "bg_BG" << "14:03:07";
+    QTest::newRow("th_TH: Thai words as separators") << "th_TH" << "14:03:07";
     // clang-format on
 }
 

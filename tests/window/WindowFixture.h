@@ -9,6 +9,7 @@
 
 #include "Unit1.h"
 #include "controls/ClassicButton.h"
+#include "controls/ClassicMemo.h"
 #include "timetext/LocaleTimeSettings.h"
 #include "timetext/SystemClock.h"
 

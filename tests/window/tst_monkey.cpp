@@ -116,7 +116,8 @@ void MonkeyTest::randomInput() {
                          .arg(widget->objectName())
                          .arg(point.x())
                          .arg(point.y());
-            typedIntoAbout = form.Memo1->isAncestorOf(widget) || widget == form.Memo1;
+            typedIntoAbout =
+                form.Memo1->isAncestorOf(widget) || widget == static_cast<QWidget*>(form.Memo1);
             QTest::mouseClick(widget, random.bounded(4) == 0 ? Qt::RightButton : Qt::LeftButton, {},
                               widget->mapFrom(&form, point));
         } else if (choice < 58) {
@@ -145,7 +146,7 @@ void MonkeyTest::randomInput() {
                          .arg(key, 0, 16)
                          .arg(int(modifiers))
                          .arg(target->objectName());
-            typedIntoAbout = target == form.Memo1;
+            typedIntoAbout = target == static_cast<QWidget*>(form.Memo1);
             QTest::keyClick(target, key, modifiers);
         } else if (choice < 97) {
             const QSize size(random.bounded(1, 2001), random.bounded(1, 1501));

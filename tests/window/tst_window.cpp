@@ -153,7 +153,7 @@ void WindowTest::layout_data() {
     QTest::newRow("Label2") << "Label2" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 8, -1, -1) << "Klikora v1.0" << true << "Diamond Gothic" << 35;
     QTest::newRow("Label5") << "Label5" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 56, -1, -1) << "Издатель :" << true << "GothicRus" << 24;
     QTest::newRow("Label3") << "Label3" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(192, 48, -1, -1) << "Ravelko" << true << "Shelley-AllegroScript" << 32;
-    QTest::newRow("Memo1") << "Memo1" << "QPlainTextEdit" << "TabSheet2" << QRect(8, 88, 385, 89) << "" << true << sans << 11;
+    QTest::newRow("Memo1") << "Memo1" << "controls::ClassicMemo" << "TabSheet2" << QRect(8, 88, 385, 89) << "" << true << sans << 11;
     // clang-format on
 }
 
@@ -579,7 +579,7 @@ void WindowTest::aboutTextIsEditableAndCopyable() {
     WindowFixture f;
     QVERIFY(f.showActive());
     f.form->PageControl1->setCurrentIndex(1);
-    QPlainTextEdit* memo = f.form->Memo1;
+    controls::ClassicMemo* memo = f.form->Memo1;
     memo->setFocus();
     QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
     QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString("Привет"), Qt::NoModifier);
