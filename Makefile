@@ -37,4 +37,4 @@ configure:
 	cmake --build $(BUILD) --parallel
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(BUILD)-windows
