@@ -5,6 +5,8 @@
 // the target's places keep their unscaled ranges.
 #include <QtTest>
 
+#include <QImage>
+
 #include "XSession.h"
 
 namespace {
@@ -33,11 +35,12 @@ void HighDpiTest::layoutOnScreen_data() {
     QTest::addColumn<QRect>("startButton");  // Button1, TrackBar1 and Button2 in the page
     QTest::addColumn<QRect>("scale");
     QTest::addColumn<QRect>("target");
+    QTest::addColumn<QPoint>("frame");  // Bevel1's top left corner in the page
     QTest::addColumn<int>("scrollBars");
-    QTest::newRow("96 dpi") << 96 << QPoint(195, 166) << QRect(8, 8, 75, 25) << QRect(96, 8, 297, 25) << QRect(160, 144, 75, 25) << 0;
-    QTest::newRow("120 dpi") << 120 << QPoint(195, 173) << QRect(10, 10, 92, 31) << QRect(118, 10, 366, 31) << QRect(197, 177, 92, 31) << 2;
-    QTest::newRow("144 dpi") << 144 << QPoint(195, 183) << QRect(12, 12, 116, 39) << QRect(148, 12, 457, 39) << QRect(246, 222, 116, 38) << 2;
-    QTest::newRow("192 dpi") << 192 << QPoint(195, 197) << QRect(15, 15, 145, 48) << QRect(185, 15, 571, 48) << QRect(308, 277, 144, 48) << 2;
+    QTest::newRow("96 dpi") << 96 << QPoint(195, 166) << QRect(8, 8, 75, 25) << QRect(96, 8, 297, 25) << QRect(160, 144, 75, 25) << QPoint(8, 40) << 0;
+    QTest::newRow("120 dpi") << 120 << QPoint(195, 173) << QRect(10, 10, 92, 31) << QRect(118, 10, 366, 31) << QRect(197, 177, 92, 31) << QPoint(10, 49) << 2;
+    QTest::newRow("144 dpi") << 144 << QPoint(195, 183) << QRect(12, 12, 116, 39) << QRect(148, 12, 457, 39) << QRect(246, 222, 116, 38) << QPoint(12, 62) << 2;
+    QTest::newRow("192 dpi") << 192 << QPoint(195, 197) << QRect(15, 15, 145, 48) << QRect(185, 15, 571, 48) << QRect(308, 277, 144, 48) << QPoint(15, 77) << 2;
     // clang-format on
 }
 
@@ -47,6 +50,7 @@ void HighDpiTest::layoutOnScreen() {
     QFETCH(QRect, startButton);
     QFETCH(QRect, scale);
     QFETCH(QRect, target);
+    QFETCH(QPoint, frame);
     QFETCH(int, scrollBars);
 
     XSession::Options options;
@@ -62,6 +66,22 @@ void HighDpiTest::layoutOnScreen() {
     QCOMPARE(parseBox(session.probe({"extents", "Старт"}).out), startButton.translated(pageOrigin));
     QCOMPARE(parseBox(session.probe({"slider"}).out), scale.translated(pageOrigin));
     QCOMPARE(session.probe({"scrollbars"}).out.toInt(), scrollBars);
+
+    // Drawn in whole pixels: the frame's highlight line, then its shadow line, one pixel each,
+    // along its left and top edges.
+    const QImage shot = session.screenshot(QStringLiteral("dpi-%1").arg(dpi));
+    const QPoint corner = pageOrigin + frame;
+    const auto brightness = [&](const QPoint& p) {
+        const QRgb pixel = shot.pixel(p);
+        return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+    };
+    const int face = brightness(corner + QPoint(30, 30));
+    QVERIFY(brightness(corner + QPoint(0, 20)) > face);
+    QVERIFY(brightness(corner + QPoint(1, 20)) < face);
+    QCOMPARE(brightness(corner + QPoint(2, 20)), face);
+    QVERIFY(brightness(corner + QPoint(20, 0)) > face);
+    QVERIFY(brightness(corner + QPoint(20, 1)) < face);
+    QCOMPARE(brightness(corner + QPoint(20, 2)), face);
 
     // Where the client area scrolls, it scrolls the focused target into view: the page's
     // origin is found again from the start button each time.
@@ -84,7 +104,6 @@ void HighDpiTest::layoutOnScreen() {
         qInfo("%d dpi, move %d: target at %d,%d on the screen, %d,%d in the page", dpi, move + 1,
               onScreen.x(), onScreen.y(), places[move].x(), places[move].y());
     }
-    session.screenshot(QStringLiteral("dpi-%1").arg(dpi));
     QVERIFY(session.closeWindow(window, *program));
 }
 
