@@ -355,16 +355,19 @@ void EndToEndTest::heldKeys() {
     session_->keys({"Tab", "space", "Tab"});
     QTRY_VERIFY_WITH_TIMEOUT(targetBox().isValid(), 10000);
 
-    session_->keyDown("space");
-    QTest::qWait(1500);
-    const QString whileHeld = probe({"progress"});
-    session_->keyUp("space");
-    QCOMPARE(whileHeld, QString("0"));
-    QVERIFY(waitForProgress(1));
+    // Three times: whether X's repeats would be taken for new presses varies from hold to hold.
     model::Round round;
     round.start();
-    round.targetClick(0, QString());
-    QCOMPARE(targetBox().topLeft(), origin + round.place());
+    for (int hold = 0; hold < 3; ++hold) {
+        session_->keyDown("space");
+        QTest::qWait(1500);
+        const QString whileHeld = probe({"progress"});
+        session_->keyUp("space");
+        QCOMPARE(whileHeld, QString::number(hold));
+        QVERIFY(waitForProgress(hold + 1));
+        round.targetClick(hold, QString());
+        QCOMPARE(targetBox().topLeft(), origin + round.place());
+    }
 
     session_->keyDown("Return");
     QTest::qWait(1500);
@@ -380,8 +383,8 @@ void EndToEndTest::heldKeys() {
         moves = QPoint(left, top) == place ? move : 0;
     }
     QVERIFY(moves > 0);
-    const int enterClicks = model::clicksFrom(moves, progress) - 1;
-    qInfo("Space held 1.5 s: 1 click; Enter held 1.5 s: %d clicks", enterClicks);
+    const int enterClicks = model::clicksFrom(moves, progress) - 3;
+    qInfo("Space held 1.5 s: 1 click, three times; Enter held 1.5 s: %d clicks", enterClicks);
     QVERIFY(enterClicks >= 2);
     QVERIFY(closeKlikora());
 }
