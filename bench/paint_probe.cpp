@@ -216,7 +216,8 @@ public:
         const Window window = watch_.target();
         program.end();
         if (window != 0) {
-            watch_.waitDestroyed(Clock::now() + 2s);
+            // The next program should not start while the server still tears this one down.
+            watch_.waitDestroyed(window, Clock::now() + 2s);
         }
         if (!ok) {
             fail(error_);

@@ -27,8 +27,8 @@ import sys
 import tempfile
 import time
 
-RUNS = 15  # pairs of Klikora and each baseline, in each environment
-PEER_RUNS = 7  # pairs of Klikora and each peer
+RUNS = 30  # pairs of Klikora and each baseline, in each environment
+PEER_RUNS = 11  # pairs of Klikora and each peer
 CLICKS = 11000  # wall-clock clicks in process: a thousand rounds of eleven
 CALLGRIND_CLICKS = 220  # twenty rounds
 PROBE_CLICKS = 44  # clicks from outside, on Klikora and on the peers

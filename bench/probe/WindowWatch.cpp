@@ -91,10 +91,10 @@ void WindowWatch::handle(const XEvent& event) {
             }
             break;
         case DestroyNotify:
+            destroyed_.insert(event.xdestroywindow.window);
             candidates_.erase(event.xdestroywindow.window);
             mapped_.erase(event.xdestroywindow.window);
             if (event.xdestroywindow.window == target_) {
-                destroyed_ = true;
                 loseTarget();
             }
             break;
@@ -139,7 +139,6 @@ Window WindowWatch::findTarget() {
             continue;
         }
         target_ = window;
-        destroyed_ = false;
         const auto map = mapped_.find(window);
         targetMapped_ = map != mapped_.end() ? map->second : Clock::now();
         damage_ = XDamageCreate(display_, window, XDamageReportNonEmpty);
@@ -203,9 +202,8 @@ bool WindowWatch::waitStill(std::chrono::milliseconds quiet, Clock::time_point d
     }
 }
 
-void WindowWatch::waitDestroyed(Clock::time_point deadline) {
-    const Window watched = target_;
-    while (watched != 0 && !destroyed_ && Clock::now() < deadline) {
+void WindowWatch::waitDestroyed(Window window, Clock::time_point deadline) {
+    while (destroyed_.count(window) == 0 && Clock::now() < deadline) {
         pump(std::chrono::milliseconds(5));
     }
 }

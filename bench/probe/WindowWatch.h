@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace probe {
@@ -46,8 +47,8 @@ public:
     void click(unsigned button);
     // Waits until nothing has been drawn for `quiet`, at most until `deadline`.
     bool waitStill(std::chrono::milliseconds quiet, Clock::time_point deadline);
-    // Waits for the target to be destroyed, at most until `deadline`.
-    void waitDestroyed(Clock::time_point deadline);
+    // Waits for a window to be destroyed, at most until `deadline`.
+    void waitDestroyed(Window window, Clock::time_point deadline);
 
 private:
     void handle(const XEvent& event);
@@ -64,7 +65,7 @@ private:
     Window target_ = 0;
     Clock::time_point targetMapped_;
     Damage damage_ = 0;
-    bool destroyed_ = false;
+    std::set<Window> destroyed_;
     std::vector<Clock::time_point> drawing_;
 };
 
