@@ -20,12 +20,12 @@
 //   --click X,Y            measure clicks there; several are clicked in turn
 //   --clicks N             how many clicks to measure (default: one a point)
 //   --button N             the mouse button for every click (default 1, the left)
-// prints one line of name=value pairs: mapped_us painted_us rss_kb processes pixels_off; with
-// --idle idle_ticks idle_switches idle_repaints; with clicks click_us repaints (lists, one a
-// click; click_us -1 where nothing was drawn). --reference prints mapped_us, settled (0 when
-// the window never stood still for a second), width, height and unsettled (pixels left out).
+// prints one line of name=value pairs: mapped_us painted_us rss_kb cpu_us (the program's CPU
+// time until then) processes pixels_off; with --idle idle_ticks idle_switches idle_repaints;
+// with clicks click_us repaints (lists, one a click; click_us -1 where nothing was drawn).
+// --reference prints mapped_us, settled (0 when the window never stood still for a second),
+// width, height and unsettled (the pixels left out of comparisons).
 #include <X11/Xlib.h>
-#include <X11/extensions/XRes.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -296,6 +296,7 @@ private:
                         report("mapped_us", microseconds(mapped_ - start_));
                         report("painted_us", microseconds(checked - start_));
                         report("rss_kb", probe::peakRssKb(processes));
+                        report("cpu_us", probe::runNanoseconds(processes) / 1000);
                         report("processes", static_cast<long long>(processes.size()));
                         report("pixels_off", differing);
                         return true;
@@ -444,9 +445,8 @@ int main(int argc, char** argv) {
     }
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XShmQueryExtension(display) || !XDamageQueryExtension(display, &event, &error) ||
-        !XTestQueryExtension(display, &event, &error, &major, &minor) ||
-        !XResQueryExtension(display, &event, &error)) {
-        fail("the X server lacks MIT-SHM, DAMAGE, XTEST or X-Resource");
+        !XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        fail("the X server lacks MIT-SHM, DAMAGE or XTEST");
     }
     const Options options = parse(argc, argv);
     int status = 0;

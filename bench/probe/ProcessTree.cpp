@@ -94,6 +94,21 @@ long long cpuTicks(const std::vector<pid_t>& processes) {
     return sum;
 }
 
+long long runNanoseconds(const std::vector<pid_t>& processes) {
+    long long sum = 0;
+    for (pid_t pid : processes) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+        for (pid_t task : numberedEntries(tasks)) {
+            std::ifstream schedstat(tasks + std::to_string(task) + "/schedstat");
+            long long running = 0;
+            if (schedstat >> running) {
+                sum += running;
+            }
+        }
+    }
+    return sum;
+}
+
 long long contextSwitches(const std::vector<pid_t>& processes) {
     long long sum = 0;
     for (pid_t pid : processes) {

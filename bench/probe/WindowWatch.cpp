@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "WindowWatch.h"
 
-#include <X11/extensions/XRes.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <sys/select.h>
 
@@ -17,16 +17,21 @@ namespace {
 // and that is no error of the probe's.
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
+// The process that made the window, as toolkits record it in _NET_WM_PID; -1 without one.
 pid_t ownerPid(Display* display, Window window) {
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
-    long count = 0;
-    XResClientIdValue* ids = nullptr;
+    static const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
     pid_t pid = -1;
-    if (XResQueryClientIds(display, 1, &spec, &count, &ids) == Success) {
-        for (long i = 0; i < count && pid < 0; ++i) {
-            pid = XResGetClientPid(&ids[i]);
-        }
-        XResClientIdsDestroy(count, ids);
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &left, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1) {
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
     }
     return pid;
 }
@@ -113,13 +118,16 @@ void WindowWatch::loseTarget() {
     damage_ = 0;  // the server frees it with its window; an unmapped one just stays quiet
 }
 
-bool WindowWatch::ownedByProgram(Window window) {
-    const pid_t owner = ownerPid(display_, window);
-    if (owner == program_) {
-        return true;  // the usual case, without reading all of /proc
+WindowWatch::Owner WindowWatch::owner(Window window) {
+    const pid_t pid = ownerPid(display_, window);
+    if (pid <= 0) {
+        return Owner::Unknown;  // perhaps not yet named: asked again later
+    }
+    if (pid == program_) {
+        return Owner::Program;  // the usual case, without reading all of /proc
     }
     const auto tree = processTree(program_);
-    return owner > 0 && std::find(tree.begin(), tree.end(), owner) != tree.end();
+    return std::find(tree.begin(), tree.end(), pid) != tree.end() ? Owner::Program : Owner::Other;
 }
 
 Window WindowWatch::findTarget() {
@@ -134,8 +142,10 @@ Window WindowWatch::findTarget() {
             attributes.width < 16 || attributes.height < 16) {
             continue;
         }
-        if (!ownedByProgram(window)) {
-            notOurs = true;  // a window manager's frame, another program's window
+        const Owner made = owner(window);
+        if (made != Owner::Program) {
+            // A window manager's frame, another program's window.
+            notOurs = made == Owner::Other;
             continue;
         }
         target_ = window;

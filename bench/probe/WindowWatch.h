@@ -14,9 +14,10 @@ namespace probe {
 
 using Clock = std::chrono::steady_clock;
 
-// Watches the X server for the top-level window of one program (or of a process it started),
-// for the drawing done into that window, and clicks into it. It subscribes to the root
-// window's children when made, before the program starts, so it sees every window it creates.
+// Watches the X server for the top-level window of one program (or of a process it started,
+// by the window's _NET_WM_PID), for the drawing done into that window, and clicks into it. It
+// subscribes to the root window's children when made, before the program starts, so it sees every
+// window it creates.
 class WindowWatch {
 public:
     explicit WindowWatch(Display* display);
@@ -52,7 +53,8 @@ public:
 
 private:
     void handle(const XEvent& event);
-    bool ownedByProgram(Window window);
+    enum class Owner { Program, Other, Unknown };
+    Owner owner(Window window);
     void loseTarget();
 
     Display* display_;
