@@ -220,7 +220,7 @@ class Bench:
         references = {name: self.reference(env, label, name, command)
                       for name, command in commands.items()}
         samples = {name: [] for name in commands}
-        ratios = {name: {"painted": [], "rss": []} for name in partners}
+        ratios = {name: {"painted": [], "rss": [], "cpu": []} for name in partners}
         for _ in range(runs):
             for partner in self.rng.sample(partners, len(partners)):
                 pair = self.rng.sample(["klikora", partner], 2)
@@ -232,6 +232,8 @@ class Bench:
                     figures["klikora"]["painted_us"] / figures[partner]["painted_us"])
                 ratios[partner]["rss"].append(
                     figures["klikora"]["rss_kb"] / figures[partner]["rss_kb"])
+                ratios[partner]["cpu"].append(
+                    figures["klikora"]["cpu_us"] / figures[partner]["cpu_us"])
         return references, samples, ratios
 
     def target_places(self, env):
@@ -348,25 +350,27 @@ def startup_section(title, env_note, samples, ratios):
         "",
         env_note,
         "",
-        "| program | mapped ms, median | painted ms, min / median / max | peak RSS at paint MiB, "
-        "min / median / max |",
-        "|---|---|---|---|",
+        "| program | mapped ms, median | painted ms, min / median / max | CPU ms until painted, "
+        "median | peak RSS at paint MiB, min / median / max |",
+        "|---|---|---|---|---|",
     ]
     for name in ("klikora",) + BASELINES:
         runs = samples[name]
         lines.append(
             f"| {name} | {statistics.median(r['mapped_us'] for r in runs) / 1000:.1f} "
             f"| {summary([r['painted_us'] / 1000 for r in runs])} "
+            f"| {statistics.median(r['cpu_us'] for r in runs) / 1000:.1f} "
             f"| {summary([r['rss_kb'] / 1024 for r in runs])} |")
     lines += [
         "",
-        "| Klikora ÷ baseline, per pair | painted: median (IQR; min–max) | peak RSS at paint: "
-        "median (IQR; min–max) |",
-        "|---|---|---|",
+        "| Klikora ÷ baseline, per pair | painted: median (IQR; min–max) | CPU until painted: "
+        "median (IQR; min–max) | peak RSS at paint: median (IQR; min–max) |",
+        "|---|---|---|---|",
     ]
     for name in BASELINES:
         digits = 1 if name == "bare Xlib" else 2
         lines.append(f"| ÷ {name} | {spread(ratios[name]['painted'], digits)} "
+                     f"| {spread(ratios[name]['cpu'], digits)} "
                      f"| {spread(ratios[name]['rss'], digits)} |")
     return lines + [""]
 
@@ -405,7 +409,9 @@ def measure_main(bench, programs, display_env, seed):
         "the server equal a reference picture of that window, grabbed once per program and "
         "environment after it had not changed for a second (the check runs at every damage "
         "report and every 5 ms, with shared-memory grabs); *mapped*, the map event, comes "
-        "before anything is drawn. Peak RSS is the kernel's VmHWM at the paint instant. "
+        "before anything is drawn. Peak RSS is the kernel's VmHWM at the paint instant; CPU "
+        "until painted is the time the program's threads had run by then (schedstat), which "
+        "the machine's other load disturbs less than the clock. "
         f"Klikora runs in pairs with one baseline, back to back in random order, {RUNS} pairs "
         "per baseline and environment; the ratios are taken per pair. Baselines: Qt with "
         "text, a 420 × 275 Qt window with one laid-out line (the toolkit's floor for a window "
@@ -427,11 +433,18 @@ def measure_main(bench, programs, display_env, seed):
         f"{RSS_TARGET:.2f} × |",
         "|---|---|---|",
     ]
+    misses = []
     for label, ratios in (("bare", bare_ratios), ("desktop-like", desk_ratios)):
         text = ratios["Qt with text"]
-        lines.append(f"| {label} | {verdict(statistics.median(text['painted']), START_TARGET)} "
-                     f"| {verdict(statistics.median(text['rss']), RSS_TARGET)} |")
+        painted, rss = statistics.median(text["painted"]), statistics.median(text["rss"])
+        lines.append(f"| {label} | {verdict(painted, START_TARGET)} "
+                     f"| {verdict(rss, RSS_TARGET)} |")
+        misses += [f"{what} {label} ({value:.3f} against {target:.2f})" for what, value, target
+                   in (("painted", painted, START_TARGET), ("peak RSS", rss, RSS_TARGET))
+                   if value > target]
     lines += [
+        "",
+        ("Missed: " + "; ".join(misses) + "." if misses else "All four are met."),
         "",
         "## Click cost",
         "",
