@@ -3,7 +3,7 @@
 BUILD ?= build
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: run test package bench configure clean
+.PHONY: run test package bench bench-peers bench-build configure clean
 
 run: configure
 	./$(BUILD)/src/klikora
@@ -23,12 +23,20 @@ package: configure
 	cd $(BUILD) && cpack
 
 # Benchmarks on an optimised build of their own; figures go to bench/RESULTS.md.
-bench:
+bench: bench-build
+	scripts/bench.py $(BUILD)-bench bench/RESULTS.md
+
+# The programs a user would pick instead, installed and measured beside Klikora: their own
+# part of bench/RESULTS.md.
+bench-peers: bench-build
+	scripts/install-deps peers
+	scripts/bench.py $(BUILD)-bench bench/RESULTS.md --peers
+
+bench-build:
 	scripts/install-deps bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKLIKORA_BUILD_BENCH=ON \
 	      -DKLIKORA_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O3
 	cmake --build $(BUILD)-bench --parallel
-	scripts/bench.py $(BUILD)-bench bench/RESULTS.md
 
 DEPS ?= run
 configure:

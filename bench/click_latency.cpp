@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Clicks the target of a real window CLICKS times and measures each click, from the mouse
-// events to the window having repainted what changed.
+// events to the window having repainted what changed. One round of clicks goes first,
+// unmeasured, so that caches are warm. Under callgrind (--collect-atstart=no) only the
+// measured clicks are counted.
 //   click_latency CLICKS
 // prints: median_us p99_us max_us
+#include <valgrind/callgrind.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -15,7 +18,7 @@
 #include "Unit1.h"
 #include "controls/ClassicButton.h"
 #include "controls/ClassicStyle.h"
-#include "controls/FontStandIns.h"
+#include "round/TrainingRound.h"
 
 namespace {
 
@@ -30,27 +33,36 @@ void click(QWidget* target) {
     QApplication::sendEvent(target, &release);
 }
 
+// A target click, then the paint pass that puts its result on the screen.
+void clickAndPaint(QWidget* target) {
+    click(target);
+    QApplication::processEvents();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const int clicks = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int clicks = argc > 1 ? std::atoi(argv[1]) : 11000;
     QApplication::setStyle(new controls::ClassicStyle);
     TForm1 form;
     form.show();
     form.Button1Click();
     QApplication::processEvents();
+    for (int i = 0; i <= training::kFullProgress; ++i) {
+        clickAndPaint(form.Button2);
+    }
 
     std::vector<qint64> nanoseconds;
     nanoseconds.reserve(static_cast<std::size_t>(clicks));
     QElapsedTimer timer;
+    CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < clicks; ++i) {
         timer.start();
-        click(form.Button2);
-        // Paints the changed regions into the backing store and flushes it to the screen.
-        QApplication::processEvents();
+        clickAndPaint(form.Button2);
         nanoseconds.push_back(timer.nsecsElapsed());
     }
+    CALLGRIND_TOGGLE_COLLECT;
     if (nanoseconds.empty()) {
         return 0;
     }

@@ -1,35 +1,284 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Runs Klikora's benchmarks and writes bench/RESULTS.md:  bench.py BUILD_DIR RESULTS_FILE
+"""Runs Klikora's benchmarks and writes bench/RESULTS.md.
 
-Start-up against a bare Qt window and a bare Xlib window (interleaved runs on a private Xvfb),
-click latency in-process (offscreen and on X), instructions per click under callgrind, idle
-cost over ten seconds, and sizes. It prints the figures; it judges nothing."""
-import glob
+    bench.py BUILD_DIR RESULTS_FILE            start-up, click cost, idle cost, sizes
+    bench.py BUILD_DIR RESULTS_FILE --peers    the programs a user would pick instead
+
+Start-up runs from fork/exec to the first complete paint: the first instant the window's
+pixels on the X server equal a reference picture of it grabbed once, after it settled
+(bench/paint_probe watches from outside, at every damage report). Klikora runs in pairs
+with each baseline, back to back in random order, in two environments: bare (a private Xvfb
+alone) and desktop-like (the same with a private session bus and openbox). Ratios are taken
+per pair. The click cost is counted in instructions under callgrind; that is the one figure
+that fails the run when it misses its target. Each run rewrites only its own part of
+RESULTS.md. Every wait is bounded."""
+import collections
 import os
 import platform
+import random
 import re
+import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-RUNS = 21
-CLICKS = 10000
+RUNS = 30  # pairs of Klikora and each baseline, in each environment
+PEER_RUNS = 11  # pairs of Klikora and each peer
+CLICKS = 11000  # wall-clock clicks in process: a thousand rounds of eleven
+CALLGRIND_CLICKS = 220  # twenty rounds
+PROBE_CLICKS = 44  # clicks from outside, on Klikora and on the peers
 IDLE_SECONDS = 10
+TIMEOUT = 120  # seconds for any one helper; the probe gives up on a program after 30
+
+CLICK_TARGET = 850_000  # instructions per click: the gate
+START_TARGET = 1.10  # painted time, Klikora / Qt with text
+RSS_TARGET = 1.05  # peak RSS at paint, Klikora / Qt with text
+
+BASELINES = ("Qt with text", "bare Qt", "bare Xlib")
+PEERS_MARKER = "<!-- The part below is written by `make bench-peers`; `make bench` keeps it. -->"
+# The peers' pictures may differ from run to run in a few pixels (GCompris renders some
+# text pixels differently each time); in the peers' part every program gets this allowance.
+PEER_TOLERANCE = 100
+
+Peer = collections.namedtuple(
+    "Peer", "name package command first_run setup click button clicks what_clicked")
+
+# Window coordinates were read off screenshots at 1024 x 768 under openbox's default theme.
+PEERS = (
+    Peer("GCompris", "gcompris-qt", ["/usr/games/gcompris-qt"],
+         first_run=((975, 47), (511, 597)), setup=(), click=(160, 50), button=1, clicks=5,
+         what_clicked="the first category icon of its menu"),
+    Peer("GNOME Mines", "gnome-mines", ["/usr/games/gnome-mines"],
+         first_run=(), setup=((203, 162),), click=(47, 94), button=3, clicks=PROBE_CLICKS,
+         what_clicked="right clicks on a cell of the 8 × 8 board: flag, unflag"),
+    Peer("KMines", "kmines", ["/usr/games/kmines"],
+         first_run=(), setup=(), click=(124, 85), button=3, clicks=PROBE_CLICKS,
+         what_clicked="right clicks on a cell of the easy board: flag, and on"),
+)
+FIRST_RUN_NOTE = ("GCompris shows two dialogs on its first start: its welcome (closed with its "
+                  "X at the top right) and an offer to download voices and images (answered "
+                  "No); one unmeasured first start in the run's private HOME clicks them, so "
+                  "the measured starts show its menu. It still tries to download them at each "
+                  "start; there is no route to its server here, and that fails at once.")
 
 
-def run(command, env=None, check=True):
-    return subprocess.run(command, env=env, check=check, capture_output=True, text=True).stdout
+class BenchError(Exception):
+    pass
 
 
-def free_display():
-    number = 80
-    while os.path.exists(f"/tmp/.X{number}-lock"):
-        number += 1
-    return f":{number}"
+def fail(message):
+    print(f"bench: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def run(command, env, timeout=TIMEOUT, cwd=None):
+    try:
+        result = subprocess.run(command, env=env, cwd=cwd, capture_output=True, text=True,
+                                timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise BenchError(f"{os.path.basename(command[0])} did not finish within {timeout} s")
+    if result.returncode != 0:
+        lines = [line for line in result.stderr.splitlines() if line.startswith(
+            os.path.basename(command[0]) + ":")] or result.stderr.strip().splitlines()
+        raise BenchError(lines[-1] if lines else
+                         f"{os.path.basename(command[0])} exited with {result.returncode}")
+    return result.stdout
+
+
+def stop(process, timeout=5):
+    """Ends a process this script started, and what it started in turn, by their ids."""
+    if process.poll() is not None:
+        return
+    for child in descendants(process.pid):
+        try:
+            os.kill(child, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout)
+
+
+def descendants(pid):
+    children = collections.defaultdict(list)
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                fields = open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            children[int(fields[1])].append(int(entry))
+    found, queue = [], [pid]
+    while queue:
+        for child in children[queue.pop()]:
+            found.append(child)
+            queue.append(child)
+    return found
+
+
+def read_line(stream, timeout, what):
+    """A line from a child's pipe, or an error once `timeout` seconds have passed."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            raise BenchError(f"{what} did not start within {timeout} s")
+        chunk = os.read(stream.fileno() if hasattr(stream, "fileno") else stream, 256)
+        if not chunk:
+            raise BenchError(f"{what} ended at start")
+        data += chunk
+    return data.decode().strip()
+
+
+class Xvfb:
+    """A private X server on a display number it picks itself (-displayfd)."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-noreset",
+             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write)
+        try:
+            self.display = ":" + read_line(read, 10, "Xvfb")
+        except BenchError:
+            stop(self.process)
+            raise
+        finally:
+            os.close(read)
+        return self.display
+
+    def __exit__(self, *exception):
+        stop(self.process)
+
+
+class Desktop:
+    """A private session bus and openbox on the display: what a desktop gives a program."""
+
+    def __init__(self, env, probe, runtime):
+        self.env, self.probe, self.runtime = env, probe, runtime
+        self.processes = []
+
+    def __enter__(self):
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1",
+             f"--address=unix:dir={self.runtime}"], env=self.env, stdout=subprocess.PIPE,
+            stderr=subprocess.DEVNULL)
+        self.processes.append(bus)
+        try:
+            env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=read_line(bus.stdout, 10, "dbus-daemon"))
+            self.processes.append(subprocess.Popen(
+                ["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL))
+            run([self.probe, "--wait-wm", "10"], env)
+        except BenchError:
+            self.__exit__()
+            raise
+        return env
+
+    def __exit__(self, *exception):
+        for process in reversed(self.processes):
+            stop(process)
+
+
+class Bench:
+    def __init__(self, build, runtime, seed):
+        self.build = build
+        self.runtime = runtime
+        self.home = os.path.join(runtime, "home")
+        os.makedirs(self.home)
+        self.rng = random.Random(seed)
+        self.probe_path = f"{build}/bench/paint_probe"
+
+    def probe(self, env, command, reference, write=False, options=()):
+        output = run([self.probe_path, "--reference" if write else "--expect", reference,
+                      *options, "--", *command], env, cwd=self.home)
+        figures = {}
+        for pair in output.split():
+            name, value = pair.split("=", 1)
+            figures[name] = [int(v) for v in value.split(",")] if "," in value or name in (
+                "click_us", "repaints") else int(value)
+        return figures
+
+    def reference(self, env, label, name, command, options=()):
+        path = os.path.join(self.runtime, re.sub(r"\W+", "-", f"{label}-{name}") + ".ref")
+        self.probe(env, command, path, write=True, options=options)  # also warms caches
+        return path
+
+    def paired(self, env, label, commands, partners, runs, options=()):
+        """Klikora and each partner back to back, in random order; ratios per pair."""
+        references = {name: self.reference(env, label, name, command)
+                      for name, command in commands.items()}
+        samples = {name: [] for name in commands}
+        ratios = {name: {"painted": [], "rss": [], "cpu": []} for name in partners}
+        for _ in range(runs):
+            for partner in self.rng.sample(partners, len(partners)):
+                pair = self.rng.sample(["klikora", partner], 2)
+                figures = {name: self.probe(env, commands[name], references[name],
+                                            options=options) for name in pair}
+                for name in pair:
+                    samples[name].append(figures[name])
+                ratios[partner]["painted"].append(
+                    figures["klikora"]["painted_us"] / figures[partner]["painted_us"])
+                ratios[partner]["rss"].append(
+                    figures["klikora"]["rss_kb"] / figures[partner]["rss_kb"])
+                ratios[partner]["cpu"].append(
+                    figures["klikora"]["cpu_us"] / figures[partner]["cpu_us"])
+        return references, samples, ratios
+
+    def target_places(self, env):
+        lines = run([f"{self.build}/bench/target_places", str(PROBE_CLICKS)], env).split()
+        return lines[0], lines[1:]
+
+
+def quartiles(values):
+    if len(values) < 2:
+        return values[0], values[0], values[0]
+    return tuple(statistics.quantiles(values, n=4, method="inclusive"))
+
+
+def spread(values, digits=2):
+    low, median, high = quartiles(values)
+    return (f"{median:.{digits}f} ({low:.{digits}f}–{high:.{digits}f}; "
+            f"{min(values):.{digits}f}–{max(values):.{digits}f})")
+
+
+def summary(values, digits=1):
+    return (f"{min(values):.{digits}f} / {statistics.median(values):.{digits}f} / "
+            f"{max(values):.{digits}f}")
+
+
+def verdict(value, target):
+    if value <= target:
+        return f"{value:.3f}: met"
+    return f"{value:.3f}: missed by {value - target:.3f}"
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def check_build(build):
+    needed = ["src/klikora", "bench/bare_qt", "bench/text_qt", "bench/bare_xlib",
+              "bench/paint_probe", "bench/click_latency", "bench/target_places"]
+    for path in needed:
+        if not os.access(os.path.join(build, path), os.X_OK):
+            fail(f"{os.path.join(build, path)} is missing: build the benchmarks first "
+                 f"(make bench)")
+    for tool in ("Xvfb", "dbus-daemon", "openbox", "valgrind", "strip"):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is not installed: scripts/install-deps bench")
 
 
 def stripped_copies(build, folder):
@@ -43,175 +292,355 @@ def stripped_copies(build, folder):
     for name, path in programs.items():
         copy = os.path.join(folder, os.path.basename(path))
         shutil.copy(path, copy)
-        run(["strip", copy])
-        copies[name] = copy
+        run(["strip", copy], None)
+        copies[name] = [copy]
     return copies
 
 
-def startup(build, programs, env):
-    figures = {name: {"mapped": [], "exposed": [], "rss": []} for name in programs}
-    probe = f"{build}/bench/startup_probe"
-    for name, path in programs.items():  # one warm-up run each, not counted
-        run([probe, path], env)
-    for _ in range(RUNS):
-        for name, path in programs.items():
-            mapped, exposed, rss = run([probe, path], env).split()
-            figures[name]["mapped"].append(int(mapped) / 1000)
-            if int(exposed) >= 0:  # an expose the probe could not see is left out
-                figures[name]["exposed"].append(int(exposed) / 1000)
-            figures[name]["rss"].append(int(rss) / 1024)
-    return figures
+def plain_env(display, runtime, home):
+    """The caller's environment less any session it belongs to, on the private display."""
+    env = {name: value for name, value in os.environ.items()
+           if not name.startswith(("DBUS_", "XDG_", "QT_", "WAYLAND", "SESSION_MANAGER"))}
+    env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=home, QT_QPA_PLATFORM="xcb")
+    return env
 
 
-def click_latency(build, env):
+def machine_line():
+    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+                if line.startswith("model name")), platform.machine())
+    qt = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"],
+                        capture_output=True, text=True).stdout or "?"
+    return (f"{cpu}, {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
+            f"Qt {qt}, Xvfb 1024 x 768 -noreset, {time.strftime('%Y-%m-%d')}")
+
+
+# ---- make bench ------------------------------------------------------------------------
+
+def instructions_per_click(build, env):
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "callgrind.out")
+        run(["valgrind", "--tool=callgrind", "--collect-atstart=no",
+             f"--callgrind-out-file={out}", f"{build}/bench/click_latency",
+             str(CALLGRIND_CLICKS)], env, timeout=900)
+        text = open(out).read()
+    return int(re.search(r"^(?:summary|totals): (\d+)", text, re.M).group(1)) / CALLGRIND_CLICKS
+
+
+def click_wall_clock(build, env):
     line = run([f"{build}/bench/click_latency", str(CLICKS)], env)
     return [float(value) for value in line.split()]
 
 
-def instructions(build, env, clicks):
-    with tempfile.NamedTemporaryFile(suffix=".callgrind") as out:
-        run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out.name}",
-             f"{build}/bench/click_latency", str(clicks)], env)
-        text = open(out.name).read()
-    return int(re.search(r"^(?:summary|totals): (\d+)", text, re.M).group(1))
-
-
-def task_counters(pid):
-    ticks = 0
-    switches = 0
-    for task in glob.glob(f"/proc/{pid}/task/*"):
-        fields = open(f"{task}/stat").read().rsplit(")", 1)[1].split()
-        ticks += int(fields[11]) + int(fields[12])  # utime, stime
-        for line in open(f"{task}/status"):
-            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                switches += int(line.split()[1])
-    return ticks, switches
-
-
-def idle_and_libraries(path, env):
-    process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(2)
-    ticks0, switches0 = task_counters(process.pid)
-    time.sleep(IDLE_SECONDS)
-    ticks1, switches1 = task_counters(process.pid)
-    libraries = {line.split()[-1] for line in open(f"/proc/{process.pid}/maps")
-                 if ".so" in line.split()[-1]}
-    rss = next(int(line.split()[1]) for line in open(f"/proc/{process.pid}/status")
-               if line.startswith("VmRSS:")) / 1024
-    threads = len(glob.glob(f"/proc/{process.pid}/task/*"))
-    process.terminate()
-    process.wait()
-    return ticks1 - ticks0, switches1 - switches0, len(libraries), threads, rss
-
-
-def summary(values):
-    if not values:
-        return "not seen"
-    return "{:.1f} / {:.1f} / {:.1f}".format(min(values), statistics.median(values), max(values))
-
-
-def ratio(a, b, digits=2):
-    return f"{statistics.median(a) / statistics.median(b):.{digits}f}" if a and b else "-"
-
-
-def main():
-    build, results = sys.argv[1], sys.argv[2]
-    runtime = tempfile.mkdtemp()
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-noreset",
-                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def libraries_and_threads(command, env, home):
+    process = subprocess.Popen(command, env=env, cwd=home, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     try:
-        while not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
-            time.sleep(0.05)
-        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb")
-        offscreen = dict(env, QT_QPA_PLATFORM="offscreen")
-        programs = stripped_copies(build, runtime)
-
-        print("start-up ...", flush=True)
-        starts = startup(build, programs, env)
-        print("click latency ...", flush=True)
-        latency_offscreen = click_latency(build, offscreen)
-        latency_x = click_latency(build, env)
-        print("instructions per click ...", flush=True)
-        per_click = (instructions(build, offscreen, 500) - instructions(build, offscreen, 0)) / 500
-        print("idle ...", flush=True)
-        idle_ticks, idle_switches, libraries, threads, rss = idle_and_libraries(programs["klikora"], env)
-        _, _, qt_libraries, _, qt_rss = idle_and_libraries(programs["bare Qt"], env)
-        _, _, text_libraries, _, text_rss = idle_and_libraries(programs["Qt with text"], env)
+        time.sleep(2)
+        libraries = {line.split()[-1] for line in open(f"/proc/{process.pid}/maps")
+                     if ".so" in line.split()[-1]}
+        threads = len(os.listdir(f"/proc/{process.pid}/task"))
     finally:
-        xvfb.terminate()
-        xvfb.wait()
+        stop(process)
+    return len(libraries), threads
 
-    sizes = {name: os.path.getsize(path) for name, path in programs.items()}
-    shutil.rmtree(runtime, ignore_errors=True)
-    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
-                if line.startswith("model name")), platform.machine())
-    qt = run(["dpkg-query", "-W", "-f=${Version}", "libqt6core6"], check=False) or "?"
-    machine = (f"{cpu}, {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
-               f"Qt {qt}, Xvfb -noreset, {time.strftime('%Y-%m-%d')}")
 
-    k, q, t, x = (starts[name] for name in ("klikora", "bare Qt", "Qt with text", "bare Xlib"))
+def startup_section(title, env_note, samples, ratios):
+    lines = [
+        f"### {title}",
+        "",
+        env_note,
+        "",
+        "| program | mapped ms, median | painted ms, min / median / max | CPU ms until painted, "
+        "median | peak RSS at paint MiB, min / median / max |",
+        "|---|---|---|---|---|",
+    ]
+    for name in ("klikora",) + BASELINES:
+        runs = samples[name]
+        lines.append(
+            f"| {name} | {statistics.median(r['mapped_us'] for r in runs) / 1000:.1f} "
+            f"| {summary([r['painted_us'] / 1000 for r in runs])} "
+            f"| {statistics.median(r['cpu_us'] for r in runs) / 1000:.1f} "
+            f"| {summary([r['rss_kb'] / 1024 for r in runs])} |")
+    lines += [
+        "",
+        "| Klikora ÷ baseline, per pair | painted: median (IQR; min–max) | CPU until painted: "
+        "median (IQR; min–max) | peak RSS at paint: median (IQR; min–max) |",
+        "|---|---|---|---|",
+    ]
+    for name in BASELINES:
+        digits = 1 if name == "bare Xlib" else 2
+        lines.append(f"| ÷ {name} | {spread(ratios[name]['painted'], digits)} "
+                     f"| {spread(ratios[name]['cpu'], digits)} "
+                     f"| {spread(ratios[name]['rss'], digits)} |")
+    return lines + [""]
+
+
+def measure_main(bench, programs, display_env, seed):
+    print("start-up, bare ...", flush=True)
+    _, bare_samples, bare_ratios = bench.paired(display_env, "bare", programs, BASELINES, RUNS)
+    with Desktop(display_env, bench.probe_path, bench.runtime) as desktop_env:
+        print("start-up, desktop-like ...", flush=True)
+        references, desk_samples, desk_ratios = bench.paired(
+            desktop_env, "desktop", programs, BASELINES, RUNS)
+        print("idle ...", flush=True)
+        idle = bench.probe(desktop_env, programs["klikora"], references["klikora"],
+                           options=("--idle", str(IDLE_SECONDS)))
+    offscreen = dict(display_env, QT_QPA_PLATFORM="offscreen")
+    print("instructions per click ...", flush=True)
+    per_click = instructions_per_click(bench.build, offscreen)
+    print("click wall clock ...", flush=True)
+    latency_offscreen = click_wall_clock(bench.build, offscreen)
+    latency_x = click_wall_clock(bench.build, display_env)
+    print("sizes ...", flush=True)
+    sizes = {name: (os.path.getsize(command[0]),) + libraries_and_threads(
+        command, display_env, bench.home) for name, command in programs.items()}
+
+    tick_ms = 1000 / os.sysconf("SC_CLK_TCK")
     lines = [
         "# Benchmark results",
         "",
-        f"Machine: {machine}. Written by `make bench`; figures vary by about a quarter between "
-        "batches on a shared machine, ratios within one interleaved run much less.",
+        f"Machine: {machine_line()}. Written by `make bench` (shuffle seed {seed}). The "
+        "machine is shared, so times vary between batches; ratios within pairs much less.",
         "",
-        f"## Start-up ({RUNS} interleaved runs each, stripped -O3 builds, from fork/exec)",
+        "## Start-up: from fork/exec to the first complete paint",
         "",
-        "| program | mapped ms min / median / max | first expose ms min / median / max (runs seen; "
-        "plain Xlib maps before the probe can watch its exposures) "
-        "| peak RSS MiB min / median / max |",
-        "|---|---|---|---|",
+        "`bench/paint_probe` starts each program (stripped -O3 builds) and watches the X "
+        "server from outside. *Painted* is the first instant at which the window's pixels on "
+        "the server equal a reference picture of that window, grabbed once per program and "
+        "environment after it had not changed for a second (the check runs at every damage "
+        "report and every 5 ms, with shared-memory grabs); *mapped*, the map event, comes "
+        "before anything is drawn. Peak RSS is the kernel's VmHWM at the paint instant; CPU "
+        "until painted is the time the program's threads had run by then (schedstat), which "
+        "the machine's other load disturbs less than the clock. "
+        f"Klikora runs in pairs with one baseline, back to back in random order, {RUNS} pairs "
+        "per baseline and environment; the ratios are taken per pair. Baselines: Qt with "
+        "text, a 420 × 275 Qt window with one laid-out line (the toolkit's floor for a window "
+        "that shows text: it loads the font database, as Klikora must); bare Qt, the same "
+        "window empty; bare Xlib, the machine's floor.",
+        "",
     ]
-    for name in ("klikora", "bare Qt", "Qt with text", "bare Xlib"):
-        f = starts[name]
-        lines.append(f"| {name} | {summary(f['mapped'])} | {summary(f['exposed'])} "
-                     f"({len(f['exposed'])}) | {summary(f['rss'])} |")
+    lines += startup_section(
+        "Bare", "A private Xvfb, no session bus, no window manager: every Qt start looks for "
+        "a bus and finds none.", bare_samples, bare_ratios)
+    lines += startup_section(
+        "Desktop-like", "The same Xvfb with a private session bus (`dbus-daemon --session`) "
+        "and openbox, which frames and focuses each window; pictures are of the client "
+        "window only.", desk_samples, desk_ratios)
+    lines += [
+        "### Targets, against Qt with text (median of the per-pair ratios)",
+        "",
+        f"| environment | painted at most {START_TARGET:.2f} × | peak RSS at paint at most "
+        f"{RSS_TARGET:.2f} × |",
+        "|---|---|---|",
+    ]
+    misses = []
+    for label, ratios in (("bare", bare_ratios), ("desktop-like", desk_ratios)):
+        text = ratios["Qt with text"]
+        painted, rss = statistics.median(text["painted"]), statistics.median(text["rss"])
+        lines.append(f"| {label} | {verdict(painted, START_TARGET)} "
+                     f"| {verdict(rss, RSS_TARGET)} |")
+        misses += [f"{what} {label} ({value:.3f} against {target:.2f})" for what, value, target
+                   in (("painted", painted, START_TARGET), ("peak RSS", rss, RSS_TARGET))
+                   if value > target]
     lines += [
         "",
-        "| ratio of medians | mapped | first expose | peak RSS | target |",
-        "|---|---|---|---|---|",
-        f"| klikora / bare Qt | {ratio(k['mapped'], q['mapped'])} | {ratio(k['exposed'], q['exposed'])} "
-        f"| {ratio(k['rss'], q['rss'])} | at most 1.10 for mapped time and peak RSS |",
-        f"| klikora / Qt with text | {ratio(k['mapped'], t['mapped'])} | {ratio(k['exposed'], t['exposed'])} "
-        f"| {ratio(k['rss'], t['rss'])} | (the toolkit's floor for text) |",
-        f"| klikora / bare Xlib | {ratio(k['mapped'], x['mapped'], 1)} | {ratio(k['exposed'], x['exposed'], 1)} "
-        f"| {ratio(k['rss'], x['rss'], 1)} | (the machine's floor) |",
+        ("Missed: " + "; ".join(misses) + "." if misses else "All four are met."),
         "",
-        f"## Click latency ({CLICKS} target clicks, events to repainted window)",
+        "## Click cost",
         "",
-        "| platform | median µs | p99 µs | max µs | target |",
-        "|---|---|---|---|---|",
-        "| offscreen | {:.1f} | {:.1f} | {:.1f} | p99 under 1000 µs |".format(*latency_offscreen),
-        "| X11 (Xvfb) | {:.1f} | {:.1f} | {:.1f} | p99 under 1000 µs |".format(*latency_x),
+        f"Instructions per target click: **{per_click:,.0f}** (callgrind, offscreen, "
+        f"{CALLGRIND_CLICKS} clicks after one warm-up round; each counts the mouse events and "
+        f"the paint pass that puts the result on the screen). Target at most {CLICK_TARGET:,}: "
+        f"{'met' if per_click <= CLICK_TARGET else f'missed by {per_click - CLICK_TARGET:,.0f}'}."
+        " This is the gate; the wall-clock figures below vary with the machine's load.",
         "",
-        f"Instructions per click (callgrind, offscreen, 500 clicks less none): {per_click:,.0f}",
-        "",
-        f"## Idle ({IDLE_SECONDS} s without input, after start)",
-        "",
-        "| CPU ticks | context switches (wake-ups) | threads | target |",
+        f"| wall clock, in process ({CLICKS} clicks) | p50 µs | p99 µs | max µs |",
         "|---|---|---|---|",
-        f"| {idle_ticks} | {idle_switches} | {threads} | zero ticks |",
+        "| offscreen | {:.1f} | {:.1f} | {:.1f} |".format(*latency_offscreen),
+        "| X11 (Xvfb) | {:.1f} | {:.1f} | {:.1f} |".format(*latency_x),
+        "",
+        f"## Idle ({IDLE_SECONDS} s without input, desktop-like, once the window has been "
+        "still for a second)",
+        "",
+        "| CPU ticks | CPU ms | context switches (wake-ups) | repaints | target |",
+        "|---|---|---|---|---|",
+        f"| {idle['idle_ticks']} | {idle['idle_ticks'] * tick_ms:.0f} | {idle['idle_switches']} "
+        f"| {idle['idle_repaints']} | zero ticks: "
+        f"{'met' if idle['idle_ticks'] == 0 else 'missed'} |",
         "",
         "## Sizes",
         "",
-        "| program | stripped size KiB | shared libraries loaded | resident MiB after 12 s |",
+        "| program | stripped size KiB | shared libraries loaded | threads |",
         "|---|---|---|---|",
-        f"| klikora | {sizes['klikora'] / 1024:.0f} | {libraries} | {rss:.1f} |",
-        f"| bare Qt | {sizes['bare Qt'] / 1024:.0f} | {qt_libraries} | {qt_rss:.1f} |",
-        f"| Qt with text | {sizes['Qt with text'] / 1024:.0f} | {text_libraries} | {text_rss:.1f} |",
-        f"| bare Xlib | {sizes['bare Xlib'] / 1024:.0f} | | |",
+    ]
+    for name in ("klikora",) + BASELINES:
+        size, libraries, threads = sizes[name]
+        lines.append(f"| {name} | {size / 1024:.0f} | {libraries} | {threads} |")
+    return lines + [""], per_click
+
+
+# ---- make bench-peers ------------------------------------------------------------------
+
+def installed(package):
+    result = subprocess.run(["dpkg-query", "-W", "-f=${Status} ${Version}", package],
+                            capture_output=True, text=True)
+    status = result.stdout
+    return status.split()[-1] if status.startswith("install ok installed") else None
+
+
+def click_figures(figures):
+    """p50 / p99 of the clicks that repainted, unless a click sets off an animation."""
+    if "click_us" not in figures:
+        return "n/a", ""
+    drawn = [(latency / 1000, repaints) for latency, repaints in
+             zip(figures["click_us"], figures["repaints"]) if repaints > 0]
+    if not drawn:
+        return "n/a: no click repainted", "0"
+    latencies = [latency for latency, _ in drawn]
+    typical = statistics.median(repaints for _, repaints in drawn)
+    idle = len(figures["click_us"]) - len(drawn)
+    unchanged = f" ({idle} of {len(figures['click_us'])} clicks changed nothing)" if idle else ""
+    if typical > 3:
+        return (f"n/a: a click sets off an animation, {typical:.0f} repaints over "
+                f"{statistics.median(latencies):.0f} ms{unchanged}", f"{typical:.0f}")
+    return (f"{percentile(latencies, 0.5):.1f} / {percentile(latencies, 0.99):.1f}{unchanged}",
+            f"{typical:.0f}")
+
+
+def measure_peers(bench, klikora, display_env, seed):
+    present = [peer for peer in PEERS if installed(peer.package)]
+    missing = [peer.name for peer in PEERS if peer not in present]
+    env_note = ""
+    rows, notes = [], []
+    with Desktop(display_env, bench.probe_path, bench.runtime) as env:
+        for peer in present:
+            if peer.first_run:
+                print(f"{peer.name}: first start ...", flush=True)
+                options = [arg for point in peer.first_run
+                           for arg in ("--setup-click", "%d,%d" % point)]
+                bench.reference(env, "first-run", peer.name, peer.command, options)
+        commands = dict({"klikora": klikora}, **{peer.name: peer.command for peer in present})
+        tolerance = ("--tolerance", str(PEER_TOLERANCE))
+        print("start-up, Klikora and peers ...", flush=True)
+        references, samples, ratios = bench.paired(
+            env, "peers", commands, [peer.name for peer in present], PEER_RUNS, tolerance)
+        start, places = bench.target_places(env)
+        clicks = {"klikora": ["--setup-click", start, "--clicks", str(PROBE_CLICKS)] + [
+            arg for place in places for arg in ("--click", place)]}
+        for peer in present:
+            clicks[peer.name] = [arg for point in peer.setup
+                                 for arg in ("--setup-click", "%d,%d" % point)] + [
+                "--click", "%d,%d" % peer.click, "--button", str(peer.button),
+                "--clicks", str(peer.clicks)]
+        after = {}
+        for name, command in commands.items():
+            print(f"{name}: idle and clicks ...", flush=True)
+            after[name] = bench.probe(env, command, references[name], options=(
+                *tolerance, "--idle", str(IDLE_SECONDS), *clicks[name]))
+
+    tick_ms = 1000 / os.sysconf("SC_CLK_TCK")
+    klikora_painted = statistics.median(r["painted_us"] for r in samples["klikora"]) / 1000
+    lines = [
+        PEERS_MARKER,
+        "## Against the programs a user would pick instead",
         "",
-        "A window that shows text loads Qt's font database (fontconfig) when it first measures "
-        "text. The bare Qt window never does; the window with text measures its line before it "
-        "is shown, as Klikora lays out its controls, so it pays for fonts before mapping too. "
-        "The resident size after 12 s compares them once all have painted.",
+        f"Machine: {machine_line()}. Written by `make bench-peers` (shuffle seed {seed}): "
+        "Debian's packages as installed, each started as a user would, in the desktop-like "
+        "environment above with a private HOME, measured the same way as Klikora in the same "
+        f"run: {PEER_RUNS} pairs of Klikora and each program, back to back in random order. "
+        f"Here every picture counts as painted with up to {PEER_TOLERANCE} pixels off (a few "
+        "of GCompris's text pixels come out differently from run to run). Peak RSS is summed "
+        "over the program's process tree; the processes column says how many there were. "
+        f"Idle: CPU over {IDLE_SECONDS} s without input, once the window has been still for "
+        "a second. Click: from a synthetic press and release (XTest) to the last repaint "
+        f"before the window is still again for 150 ms, {PROBE_CLICKS} clicks each (GCompris "
+        "five); Klikora's on its target, in turn at each place it moves to.",
+        "",
+        "| program | version | painted ms, median (min–max) | × Klikora's time, per pair: "
+        "median (IQR; min–max) | peak RSS at paint MiB | processes | idle CPU ms (wake-ups) "
+        "| click to repaint ms, p50 / p99 | repaints per click | what was clicked |",
+        "|---|---|---|---|---|---|---|---|---|---|",
+    ]
+    for name in commands:
+        runs = samples[name]
+        painted = [r["painted_us"] / 1000 for r in runs]
+        rss = statistics.median(r["rss_kb"] for r in runs) / 1024
+        processes = max(r["processes"] for r in runs)
+        if name == "klikora":
+            version, times, clicked = "this tree", "1", "the target"
+        else:
+            peer = next(p for p in present if p.name == name)
+            version = installed(peer.package)
+            times = spread([1 / ratio for ratio in ratios[name]["painted"]], 1)
+            clicked = peer.what_clicked
+        click, repaints = click_figures(after[name])
+        idle = after[name]
+        lines.append(
+            f"| {name} | {version} | {statistics.median(painted):.0f} ({min(painted):.0f}–"
+            f"{max(painted):.0f}) | {times} | {rss:.1f} | {processes} "
+            f"| {idle['idle_ticks'] * tick_ms:.0f} ({idle['idle_switches']}) | {click} "
+            f"| {repaints} | {clicked} |")
+    for name in missing:
+        lines.append(f"| {name} | not installed | | | | | | | | |")
+    headline = []
+    for peer in present:
+        factor = statistics.median(1 / ratio for ratio in ratios[peer.name]["painted"])
+        rss = statistics.median(r["rss_kb"] for r in samples[peer.name]) / 1024
+        headline.append(f"{peer.name} {factor:.1f}× ({rss:.0f} MiB)")
+    lines += [
+        "",
+        f"Klikora painted its window in {klikora_painted:.0f} ms with "
+        f"{statistics.median(r['rss_kb'] for r in samples['klikora']) / 1024:.0f} MiB; "
+        "each peer took this many times as long (its peak RSS): " + ", ".join(headline) + ".",
+        "",
+        FIRST_RUN_NOTE,
         "",
     ]
+    return lines
+
+
+# ---- the file ----------------------------------------------------------------------------
+
+def write_part(results, lines, peers):
+    old = open(results).read() if os.path.exists(results) else ""
+    head, marker, tail = old.partition(PEERS_MARKER)
+    if peers:
+        text = head.rstrip("\n") + "\n\n" + "\n".join(lines)
+    else:
+        text = "\n".join(lines) + ("\n" + marker + tail if marker else "")
     with open(results, "w") as out:
-        out.write("\n".join(lines))
+        out.write(text.lstrip("\n"))
+
+
+def main():
+    arguments = sys.argv[1:]
+    peers = "--peers" in arguments
+    arguments = [argument for argument in arguments if argument != "--peers"]
+    if len(arguments) != 2:
+        fail("usage: bench.py BUILD_DIR RESULTS_FILE [--peers]")
+    build, results = os.path.abspath(arguments[0]), arguments[1]
+    check_build(build)
+    seed = random.SystemRandom().randrange(1, 1_000_000)
+    runtime = tempfile.mkdtemp(prefix="klikora-bench-")
+    os.chmod(runtime, 0o700)
+    try:
+        bench = Bench(build, runtime, seed)
+        programs = stripped_copies(build, runtime)
+        with Xvfb() as display:
+            env = plain_env(display, runtime, bench.home)
+            if peers:
+                lines = measure_peers(bench, programs["klikora"], env, seed)
+                per_click = None
+            else:
+                lines, per_click = measure_main(bench, programs, env, seed)
+    except BenchError as error:
+        fail(str(error))
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+    write_part(results, lines, peers)
     print("\n".join(lines))
+    if per_click is not None and per_click > CLICK_TARGET:
+        fail(f"{per_click:,.0f} instructions per click, over the gate of {CLICK_TARGET:,}")
 
 
 main()
