@@ -7,8 +7,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "ErrorText.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace lifetime {
 namespace {
@@ -51,6 +58,16 @@ QString failureReason(const QString& fallback) {
 [[noreturn]] void failStart(const QString& reason) {
     std::fprintf(stderr, "klikora: cannot start: %s\n", reason.toLocal8Bit().constData());
     std::fflush(stderr);
+#ifdef Q_OS_WIN
+    // A program started from Explorer has no console: the user sees a box or nothing. Qt may
+    // not be up, so the box is the system's own, captioned with the title of the program file.
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+    const QString title = applicationTitle(QString::fromStdWString(path).replace(u'\\', u'/'));
+    const QString text = messageWithFullStop(QStringLiteral("Cannot start: %1").arg(reason));
+    MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()),
+                reinterpret_cast<const wchar_t*>(title.utf16()), MB_OK | MB_ICONERROR);
+#endif
     std::_Exit(1);
 }
 
