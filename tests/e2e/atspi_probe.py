@@ -6,6 +6,8 @@
   atspi_probe.py scrollbars   how many scroll bars are showing
   atspi_probe.py progress     the progress scale's value
   atspi_probe.py extents NAME where the button called NAME is on the screen: x y width height
+  atspi_probe.py slider       where the progress scale is on the screen: x y width height
+  atspi_probe.py memo         the about page's text
 """
 import sys
 import time
@@ -45,6 +47,17 @@ def main():
     elif what == "progress":
         sliders = [n for n in nodes if n.getRole() == pyatspi.ROLE_SLIDER]
         print(int(sliders[0].queryValue().currentValue))
+    elif what == "slider":
+        box = [n for n in nodes if n.getRole() == pyatspi.ROLE_SLIDER][0].queryComponent().getExtents(
+            pyatspi.DESKTOP_COORDS)
+        print(box.x, box.y, box.width, box.height)
+    elif what == "memo":
+        texts = [n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and
+                 n.getState().contains(pyatspi.STATE_EDITABLE)]
+        if not texts:
+            sys.exit("no editable text")
+        text = texts[0].queryText()
+        sys.stdout.write(text.getText(0, text.characterCount))
     elif what == "extents":
         buttons = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == sys.argv[2]]
         if not buttons:

@@ -1,37 +1,31 @@
 // SPDX-License-Identifier: MIT
 // The real program on a real X server with a real window manager, driven only from outside
-// with X input, seen through screenshots and the accessibility bus.
+// with X input, seen through screenshots and the accessibility bus. What it should show comes
+// from the test's own model of the game and its own clock.
 #include <QtTest>
 
 #include <QDir>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
-#include <vector>
 
-#include "round/LcgRandom.h"
+#include "RoundModel.h"
+#include "XSession.h"
 
 namespace {
 
 constexpr char kCaption[] = "Klikora v1.0";
-const QPoint kDesignedTargetPlace(160, 144);
+constexpr char kStart[] = "Старт";
+constexpr char kTarget[] = "Нажми тут!";
 const QSize kTargetSize(75, 25);
-const QRegularExpression kResultLine(
-    QStringLiteral("^Your Time is:\\d{1,2}:\\d\\d:\\d\\d\\.\\.\\.\\.\\.\\d{1,2}:\\d\\d:\\d\\d$"));
 
-// The places the rules predict, from a generator of the test's own.
-std::vector<QPoint> predictedPlaces(int count) {
-    training::LcgRandom random;
-    std::vector<QPoint> places;
-    for (int i = 0; i < count; ++i) {
-        const int left = 16 + static_cast<int>(random.below(296));
-        const int top = 48 + static_cast<int>(random.below(104));
-        places.emplace_back(left, top);
-    }
-    return places;
+QRect parseBox(const QString& text) {
+    const QStringList parts = text.split(' ');
+    return parts.size() == 4
+               ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt())
+               : QRect();
 }
 
 double sameFraction(const QImage& a, const QImage& b) {
@@ -47,18 +41,21 @@ double sameFraction(const QImage& a, const QImage& b) {
     return double(same) / (a.width() * a.height());
 }
 
-// The bounding box of the pixels that differ inside the area given.
-QRect changedRegion(const QImage& before, const QImage& after, const QRect& area) {
-    QRect changed;
-    const QRect inside = area.intersected(before.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y)) {
-                changed |= QRect(x, y, 1, 1);
-            }
+int brightness(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel); }
+
+// Every time of day from `from` to `to`, both included, as the program should write it.
+QStringList timesBetween(const QTime& from, const QTime& to, const QString& pattern) {
+    QStringList texts;
+    QTime time(from.hour(), from.minute(), from.second());
+    const QTime last(to.hour(), to.minute(), to.second());
+    for (int guard = 0; guard < 120; ++guard) {
+        texts << time.toString(pattern);
+        if (time == last) {
+            break;
         }
+        time = time.addSecs(1);
     }
-    return changed;
+    return texts;
 }
 
 }  // namespace
@@ -68,103 +65,41 @@ class EndToEndTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
 
-    void framedWindowAndScrollBars();
+    void windowOnScreen_data();
+    void windowOnScreen();
+    void scrollBarsWhenSmall();
+    void classicPainting();
+    void roundByPointer_data();
     void roundByPointer();
     void roundByKeyboard();
+    void heldKeys();
     void pageSwitchKeepsTrainerState();
+    void pasteIntoAbout_data();
+    void pasteIntoAbout();
 
 private:
-    QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr);
-    QString probe(const QStringList& question);
-    void startServer(std::unique_ptr<QProcess>& process, const QString& program,
-                     const QStringList& arguments);
-    bool startKlikora();
+    bool startKlikora(const QStringList& arguments = {}, const QProcessEnvironment& extra = {});
     bool closeKlikora();
-    QImage screenshot(const QString& step);
+    QString probe(const QStringList& question);
+    QPoint pageOrigin();
+    QRect targetBox() { return parseBox(probe({"extents", kTarget})); }
+    bool waitForProgress(int progress);
     bool waitForTargetAt(const QPoint& screenPlace, const QImage& reference, const QString& step);
-    void click(const QPoint& screenPoint);
-    void keys(const QStringList& names);
+    void waitForNextSecond();
 
-    QTemporaryDir runtime_;
-    QProcessEnvironment environment_;
-    QString artefacts_;
-    std::unique_ptr<QProcess> xvfb_;
-    std::unique_ptr<QProcess> accessibility_;
-    std::unique_ptr<QProcess> windowManager_;
+    std::unique_ptr<XSession> session_;
     std::unique_ptr<QProcess> klikora_;
     QString window_;
-    int shot_ = 0;
 };
 
-QString EndToEndTest::run(const QString& program, const QStringList& arguments, int* exitCode) {
-    QProcess process;
-    process.setProcessEnvironment(environment_);
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    if (exitCode != nullptr) {
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QString EndToEndTest::probe(const QStringList& question) {
-    return run("/usr/bin/python3", QStringList{KLIKORA_ATSPI_PROBE} + question);
-}
-
-void EndToEndTest::startServer(std::unique_ptr<QProcess>& process, const QString& program,
-                               const QStringList& arguments) {
-    process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment_);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(program, arguments);
-    QVERIFY2(process->waitForStarted(), qPrintable(program + " did not start"));
-}
-
 void EndToEndTest::initTestCase() {
-    QVERIFY(runtime_.isValid());
-    artefacts_ = QStringLiteral(KLIKORA_E2E_ARTEFACTS);
-    QDir(artefacts_).removeRecursively();
-    QVERIFY(QDir().mkpath(artefacts_));
-
-    int display = 90;
-    while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display))) {
-        ++display;
-    }
-    environment_ = QProcessEnvironment::systemEnvironment();
-    environment_.insert("DISPLAY", QStringLiteral(":%1").arg(display));
-    environment_.insert("XDG_RUNTIME_DIR", runtime_.path());
-    environment_.insert("QT_QPA_PLATFORM", "xcb");
-    environment_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    environment_.remove("WAYLAND_DISPLAY");
-
-    startServer(xvfb_, "Xvfb",
-                {QStringLiteral(":%1").arg(display), "-screen", "0", "1024x768x24", "-noreset",
-                 "-nolisten", "tcp"});
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 10000);
-    startServer(accessibility_, "/usr/libexec/at-spi-bus-launcher", {"--launch-immediately"});
-    startServer(windowManager_, "openbox", {});
-    int managed = 1;
-    QTRY_VERIFY_WITH_TIMEOUT((run("wmctrl", {"-m"}, &managed), managed == 0), 10000);
-}
-
-void EndToEndTest::cleanupTestCase() {
-    for (auto* server : {&windowManager_, &accessibility_, &xvfb_}) {
-        if (*server) {
-            (*server)->terminate();
-            if (!(*server)->waitForFinished(3000)) {
-                (*server)->kill();
-                (*server)->waitForFinished();
-            }
-        }
-    }
+    session_ = std::make_unique<XSession>();
+    QVERIFY2(session_->start(), qPrintable(session_->error()));
+    const QString artefacts = QStringLiteral(KLIKORA_E2E_ARTEFACTS);
+    QDir(artefacts).removeRecursively();
+    session_->setArtefactsDir(artefacts);
 }
 
 void EndToEndTest::cleanup() {
@@ -174,177 +109,369 @@ void EndToEndTest::cleanup() {
     }
 }
 
-bool EndToEndTest::startKlikora() {
-    klikora_ = std::make_unique<QProcess>();
-    klikora_->setProcessEnvironment(environment_);
-    klikora_->setProcessChannelMode(QProcess::ForwardedChannels);
-    klikora_->start(KLIKORA_BINARY, {});
-    if (!klikora_->waitForStarted()) {
-        return false;
+QString EndToEndTest::probe(const QStringList& question) {
+    const XSession::Result result = session_->probe(question);
+    if (result.exitCode != 0) {
+        qWarning("probe %s: %s", qPrintable(question.join(' ')), qPrintable(result.describe()));
     }
-    QElapsedTimer timer;
-    timer.start();
-    window_.clear();
-    while (window_.isEmpty() && timer.elapsed() < 15000) {
-        window_ = run("xdotool",
-                      {"search", "--onlyvisible", "--name", QStringLiteral("^%1$").arg(kCaption)})
-                      .section('\n', 0, 0);
-        QTest::qWait(50);
-    }
+    return result.out;
+}
+
+bool EndToEndTest::startKlikora(const QStringList& arguments, const QProcessEnvironment& extra) {
+    klikora_ = session_->launch(KLIKORA_BINARY, arguments, extra);
+    window_ = session_->waitForWindow(kCaption);
     // Ready once the accessibility bus knows it, which is also when it has painted.
     return !window_.isEmpty() && probe({"progress"}) == "0";
 }
 
-bool EndToEndTest::closeKlikora() {
-    run("wmctrl", {"-c", kCaption});
-    return klikora_->waitForFinished(10000) && klikora_->exitStatus() == QProcess::NormalExit &&
-           klikora_->exitCode() == 0;
+bool EndToEndTest::closeKlikora() { return session_->closeWindow(window_, *klikora_); }
+
+// The trainer page's top left corner on the screen, from the start button's designed place.
+QPoint EndToEndTest::pageOrigin() {
+    return parseBox(probe({"extents", kStart})).topLeft() - QPoint(8, 8);
 }
 
-QImage EndToEndTest::screenshot(const QString& step) {
-    const QString file =
-        QStringLiteral("%1/%2-%3.png").arg(artefacts_).arg(++shot_, 3, 10, QChar('0')).arg(step);
-    run("import", {"-window", "root", file});
-    return QImage(file).convertToFormat(QImage::Format_RGB32);
-}
-
-void EndToEndTest::click(const QPoint& screenPoint) {
-    run("xdotool", {"mousemove", QString::number(screenPoint.x()), QString::number(screenPoint.y()),
-                    "click", "1"});
-}
-
-void EndToEndTest::keys(const QStringList& names) {
-    run("xdotool", QStringList{"key", "--delay", "30"} + names);
-}
-
-bool EndToEndTest::waitForTargetAt(const QPoint& screenPlace, const QImage& reference,
-                                   const QString& step) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const QImage shot = screenshot(step);
-        if (sameFraction(shot.copy(QRect(screenPlace, kTargetSize)), reference) > 0.8) {
+bool EndToEndTest::waitForProgress(int progress) {
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (probe({"progress"}) == QString::number(progress)) {
             return true;
         }
-        QTest::qWait(100);
+        QTest::qWait(50);
     }
     return false;
 }
 
-// The window manager's frame takes the designed outer size and place; the client area left
-// is large enough, so no scroll bars show. Made smaller than the page control, it scrolls.
-void EndToEndTest::framedWindowAndScrollBars() {
-    QVERIFY(startKlikora());
-    const QString frameId = run("xwininfo", {"-children", "-id", window_})
-                                .section("Parent window id: ", 1)
-                                .section(' ', 0, 0);
-    const QString frame = run("xwininfo", {"-id", frameId});
-    const QString client = run("xwininfo", {"-id", window_});
-    const auto value = [](const QString& info, const QString& key) {
-        return info.section(key + ":", 1).section('\n', 0, 0).trimmed().toInt();
-    };
-    QCOMPARE(QSize(value(frame, "Width"), value(frame, "Height")), QSize(420, 275));
-    QCOMPARE(QPoint(value(frame, "Absolute upper-left X"), value(frame, "Absolute upper-left Y")),
-             QPoint(192, 117));
-    const QSize clientSize(value(client, "Width"), value(client, "Height"));
-    qInfo("client area %dx%d", clientSize.width(), clientSize.height());
-    const int expectedBars =
-        (clientSize.width() < 409 ? 1 : 0) + (clientSize.height() < 244 ? 1 : 0);
-    QCOMPARE(probe({"scrollbars"}).toInt(), expectedBars);
-    screenshot("framed");
-
-    run("xdotool", {"windowsize", window_, "300", "200"});
-    QTRY_COMPARE_WITH_TIMEOUT(probe({"scrollbars"}).toInt(), 2, 5000);
-    screenshot("scrolling");
-    QVERIFY(closeKlikora());
-}
-
-// A whole round by pointer: Старт, then the target at the places the rules predict, each
-// seen on the screen; the result line read through the accessibility bus.
-void EndToEndTest::roundByPointer() {
-    QVERIFY(startKlikora());
-    const QStringList start = probe({"extents", "Старт"}).split(' ');
-    QCOMPARE(start.size(), 4);
-    const QPoint startCentre(start[0].toInt() + start[2].toInt() / 2,
-                             start[1].toInt() + start[3].toInt() / 2);
-    const QImage before = screenshot("before-start");
-    click(startCentre);
-    QImage after;
-    QRect appeared;
-    for (int attempt = 0; attempt < 20 && appeared.size() != kTargetSize; ++attempt) {
-        QTest::qWait(50);
-        after = screenshot("target-shown");
-        // The start button takes the focus too; only the target appears elsewhere.
-        appeared =
-            changedRegion(before, after, QRect(startCentre + QPoint(60, 0), QSize(1024, 768)));
-    }
-    QCOMPARE(appeared.size(), kTargetSize);
-    const QPoint origin = appeared.topLeft() - kDesignedTargetPlace;
-    const QImage reference = after.copy(appeared);
-    qInfo("trainer page origin on the screen: %d,%d", origin.x(), origin.y());
-
-    const std::vector<QPoint> places = predictedPlaces(11);
-    QPoint current = kDesignedTargetPlace;
-    for (int clickNumber = 1; clickNumber <= 12; ++clickNumber) {
-        click(origin + current + QPoint(kTargetSize.width() / 2, kTargetSize.height() / 2));
-        if (clickNumber == 11) {
-            QTRY_VERIFY_WITH_TIMEOUT(kResultLine.match(probe({"status"})).hasMatch(), 5000);
-            QCOMPARE(probe({"progress"}), QString("0"));
-            QVERIFY(waitForTargetAt(origin + current, reference, "reported"));
-            continue;
+bool EndToEndTest::waitForTargetAt(const QPoint& screenPlace, const QImage& reference,
+                                   const QString& step) {
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        const QImage shot = session_->screenshot(step);
+        if (sameFraction(shot.copy(QRect(screenPlace, kTargetSize)), reference) > 0.8) {
+            return true;
         }
-        current = places[clickNumber == 12 ? 10 : clickNumber - 1];
-        QVERIFY2(waitForTargetAt(origin + current, reference,
-                                 QStringLiteral("click-%1").arg(clickNumber)),
-                 qPrintable(QStringLiteral("target not seen at %1,%2 after click %3")
-                                .arg(current.x())
-                                .arg(current.y())
-                                .arg(clickNumber)));
+        QTest::qWait(50);
     }
-    QCOMPARE(probe({"progress"}), QString("1"));
-    QVERIFY(kResultLine.match(probe({"status"})).hasMatch());
+    return false;
+}
+
+void EndToEndTest::waitForNextSecond() {
+    const int second = QTime::currentTime().second();
+    QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().second() != second, 3000);
+}
+
+void EndToEndTest::windowOnScreen_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList();
+    QTest::newRow("Qt's own arguments change nothing")
+        << QStringList{"-reverse",  "-stylesheet",   "STYLESHEET", "-qwindowtitle", "Other",
+                       "-geometry", "300x200+10+10", "-name",      "other",         "-platform",
+                       "offscreen", "-style",        "Fusion",     "-widgetcount"};
+}
+
+// The window manager's frame takes the designed outer size and place, laid out left to right
+// in the classic colours, whatever the command line says; the client area left is large
+// enough, so no scroll bars show.
+void EndToEndTest::windowOnScreen() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath("red.qss");
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("QWidget { background: red; color: red; }");
+    file.close();
+    arguments.replaceInStrings("STYLESHEET", sheet);
+
+    QVERIFY(startKlikora(arguments));
+    QCOMPARE(session_->frameGeometry(window_), QRect(192, 117, 420, 275));
+    QCOMPARE(session_->clientGeometry(window_), QRect(193, 137, 418, 250));
+    QCOMPARE(probe({"scrollbars"}), QString("0"));
+    // Left to right: the start button, then the scale.
+    QCOMPARE(parseBox(probe({"extents", kStart})), QRect(203, 174, 75, 25));
+    QCOMPARE(parseBox(probe({"slider"})), QRect(291, 174, 297, 25));
+    const QImage shot = session_->screenshot("window");
+    const QRgb face = shot.pixel(pageOrigin() + QPoint(60, 100));
+    QVERIFY2(qRed(face) < 250 || qGreen(face) > 10, "the style sheet coloured the window");
     QVERIFY(closeKlikora());
 }
 
-// The same round with the keyboard only: Tab, Space, Tab, Enter and Space; then Enter held.
+// Made smaller than the page control, the client area scrolls.
+void EndToEndTest::scrollBarsWhenSmall() {
+    QVERIFY(startKlikora());
+    session_->run("xdotool", {"windowsize", window_, "300", "200"});
+    QTRY_COMPARE_WITH_TIMEOUT(probe({"scrollbars"}), QString("2"), 10000);
+    session_->screenshot("scrolling");
+    QVERIFY(closeKlikora());
+}
+
+// The raised frame: a highlight outline with a shadow outline one pixel right and down; the
+// scale's thumb: 20 pixels across the channel, on a white channel.
+void EndToEndTest::classicPainting() {
+    QVERIFY(startKlikora());
+    const QPoint origin = pageOrigin();
+    const QImage shot = session_->screenshot("classic");
+    const int face = brightness(shot.pixel(origin + QPoint(20, 60)));
+    const QRect bevel(origin + QPoint(8, 40), QSize(385, 145));
+    const int middleY = bevel.center().y();
+    const int middleX = bevel.center().x();
+    QVERIFY(brightness(shot.pixel(bevel.left(), middleY)) > face);       // highlight
+    QVERIFY(brightness(shot.pixel(bevel.left() + 1, middleY)) < face);   // shadow
+    QVERIFY(brightness(shot.pixel(bevel.right() - 1, middleY)) > face);  // highlight
+    QVERIFY(brightness(shot.pixel(bevel.right(), middleY)) < face);      // shadow
+    QVERIFY(brightness(shot.pixel(middleX, bevel.top())) > face);
+    QVERIFY(brightness(shot.pixel(middleX, bevel.top() + 1)) < face);
+    QVERIFY(brightness(shot.pixel(middleX, bevel.bottom() - 1)) > face);
+    QVERIFY(brightness(shot.pixel(middleX, bevel.bottom())) < face);
+
+    // The thumb stands at 0, at the left end of the scale: the rows it covers run on without
+    // a gap from its top edge to its point, clear of the tick marks further down.
+    const QRect slider = parseBox(probe({"slider"}));
+    const auto inked = [&](int y) {
+        for (int x = slider.left(); x < slider.left() + 12; ++x) {
+            if (brightness(shot.pixel(x, y)) != face) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int top = slider.top();
+    while (top <= slider.bottom() && !inked(top)) {
+        ++top;
+    }
+    int bottom = top;
+    while (bottom + 1 <= slider.bottom() && inked(bottom + 1)) {
+        ++bottom;
+    }
+    QCOMPARE(bottom - top + 1, 20);
+    // The channel right of the thumb is white inside its sunken edge.
+    const QPoint channel(slider.left() + 150, slider.top() + 8);
+    QCOMPARE(QColor(shot.pixel(channel)), QColor(Qt::white));
+    QVERIFY(closeKlikora());
+}
+
+void EndToEndTest::roundByPointer_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("timePattern");  // as QTime writes the locale's long time
+    QTest::newRow("24-hour clock (C)") << "C.UTF-8"
+                                       << "HH:mm:ss";
+    QTest::newRow("12-hour clock (en_US)") << "en_US.UTF-8"
+                                           << "h:mm:ss AP";
+}
+
+// A whole round by pointer: Старт, then the target at the places the model predicts, each
+// seen on the screen; the result line carries the times of the first and the eleventh click
+// by the test's clock, in the locale's form; the twelfth click begins the next round.
+void EndToEndTest::roundByPointer() {
+    QFETCH(QString, locale);
+    QFETCH(QString, timePattern);
+    QProcessEnvironment environment;
+    environment.insert("LC_ALL", locale);
+    environment.insert("LANG", locale);
+    QVERIFY(startKlikora({}, environment));
+
+    const QPoint origin = pageOrigin();
+    session_->click(parseBox(probe({"extents", kStart})).center());
+    QTRY_VERIFY_WITH_TIMEOUT(targetBox().isValid(), 10000);
+    QCOMPARE(targetBox(), QRect(origin + model::Round::kDesignedPlace, kTargetSize));
+    const QImage reference = session_->screenshot("target-shown").copy(targetBox());
+
+    model::Round round;
+    round.start();
+    QTime firstBefore, firstAfter, lastBefore, lastAfter;
+    for (int click = 1; click <= 12; ++click) {
+        const QPoint from = round.place();
+        const QTime before = QTime::currentTime();
+        session_->click(origin + from + QPoint(kTargetSize.width() / 2, kTargetSize.height() / 2));
+        round.targetClick(round.progress(), QString());
+        QVERIFY2(waitForProgress(round.progress()),
+                 qPrintable(QStringLiteral("progress after click %1").arg(click)));
+        QVERIFY2(waitForTargetAt(origin + round.place(), reference,
+                                 QStringLiteral("click-%1").arg(click)),
+                 qPrintable(QStringLiteral("target not seen at %1,%2 after click %3")
+                                .arg(round.place().x())
+                                .arg(round.place().y())
+                                .arg(click)));
+        const QTime after = QTime::currentTime();
+        if (click == 1) {
+            firstBefore = before;
+            firstAfter = after;
+            // The next clicks fall in later seconds than the one that notes the start.
+            waitForNextSecond();
+        } else if (click == 11) {
+            lastBefore = before;
+            lastAfter = after;
+        }
+        const QString status = probe({"status"});
+        QVERIFY2(click < 11 ? status.isEmpty() : status.startsWith("Your Time is:"),
+                 qPrintable(QStringLiteral("click %1: status '%2'").arg(click).arg(status)));
+    }
+
+    const QString status = probe({"status"});
+    bool found = false;
+    for (const QString& start : timesBetween(firstBefore, firstAfter, timePattern)) {
+        for (const QString& end : timesBetween(lastBefore, lastAfter, timePattern)) {
+            found = found || status == "Your Time is:" + start + "....." + end;
+        }
+    }
+    QVERIFY2(found,
+             qPrintable(QStringLiteral("'%1' is not the first click's time (%2..%3) and "
+                                       "the eleventh's (%4..%5)")
+                            .arg(status, firstBefore.toString(timePattern),
+                                 firstAfter.toString(timePattern), lastBefore.toString(timePattern),
+                                 lastAfter.toString(timePattern))));
+    QVERIFY(closeKlikora());
+}
+
+// The same round with the keyboard only: Tab, Space, Tab, then Enter and Space in turn.
 void EndToEndTest::roundByKeyboard() {
     QVERIFY(startKlikora());
-    keys({"Tab", "space", "Tab"});
-    for (int i = 0; i < 10; ++i) {
-        keys({i % 2 == 0 ? "Return" : "space"});
+    const QPoint origin = pageOrigin();
+    session_->keys({"Tab", "space"});
+    QTRY_VERIFY_WITH_TIMEOUT(targetBox().isValid(), 10000);
+    session_->keys({"Return"});  // the focus stays on the start button
+    session_->keys({"Tab"});
+    model::Round round;
+    round.start();
+    for (int click = 1; click <= 10; ++click) {
+        session_->keys({click % 2 == 0 ? "Return" : "space"});
+        round.targetClick(round.progress(), QString());
+        QVERIFY(waitForProgress(click));
+        QCOMPARE(targetBox().topLeft(), origin + round.place());
     }
-    QTRY_COMPARE_WITH_TIMEOUT(probe({"progress"}), QString("10"), 5000);
     QCOMPARE(probe({"status"}), QString());
-    keys({"KP_Enter"});
-    QTRY_VERIFY_WITH_TIMEOUT(kResultLine.match(probe({"status"})).hasMatch(), 5000);
+    session_->keys({"KP_Enter"});
+    QTRY_VERIFY_WITH_TIMEOUT(probe({"status"}).startsWith("Your Time is:"), 10000);
     QCOMPARE(probe({"progress"}), QString("0"));
-    screenshot("keyboard-round");
+    QCOMPARE(targetBox().topLeft(), origin + round.place());
+    session_->screenshot("keyboard-round");
+    QVERIFY(closeKlikora());
+}
 
-    // Held down, Enter clicks again at the keyboard's repeat rate.
-    run("xdotool", {"keydown", "Return"});
-    QTest::qWait(900);
-    run("xdotool", {"keyup", "Return"});
-    QTest::qWait(200);
-    QVERIFY2(probe({"progress"}).toInt() >= 2, "holding Enter clicked only once");
+// Held down on the target for 1.5 s, Space clicks once, when it is let go; Enter clicks again
+// at every repeat of the keyboard.
+void EndToEndTest::heldKeys() {
+    QVERIFY(startKlikora());
+    const QPoint origin = pageOrigin();
+    session_->keys({"Tab", "space", "Tab"});
+    QTRY_VERIFY_WITH_TIMEOUT(targetBox().isValid(), 10000);
+
+    session_->keyDown("space");
+    QTest::qWait(1500);
+    const QString whileHeld = probe({"progress"});
+    session_->keyUp("space");
+    QCOMPARE(whileHeld, QString("0"));
+    QVERIFY(waitForProgress(1));
+    model::Round round;
+    round.start();
+    round.targetClick(0, QString());
+    QCOMPARE(targetBox().topLeft(), origin + round.place());
+
+    session_->keyDown("Return");
+    QTest::qWait(1500);
+    session_->keyUp("Return");
+    QTest::qWait(300);
+    const int progress = probe({"progress"}).toInt();
+    const QPoint place = targetBox().topLeft() - origin;
+    model::Generator generator;
+    int moves = 0;
+    for (int move = 1; move <= 500 && moves == 0; ++move) {
+        const int left = 16 + generator.below(296);
+        const int top = 48 + generator.below(104);
+        moves = QPoint(left, top) == place ? move : 0;
+    }
+    QVERIFY(moves > 0);
+    const int enterClicks = model::clicksFrom(moves, progress) - 1;
+    qInfo("Space held 1.5 s: 1 click; Enter held 1.5 s: %d clicks", enterClicks);
+    QVERIFY(enterClicks >= 2);
     QVERIFY(closeKlikora());
 }
 
 // Ctrl+Tab to the about page and back leaves target, progress and status as they were.
 void EndToEndTest::pageSwitchKeepsTrainerState() {
     QVERIFY(startKlikora());
-    keys({"Tab", "space", "Tab", "Return", "Return", "Return"});
-    QTRY_COMPARE_WITH_TIMEOUT(probe({"progress"}), QString("3"), 5000);
-    QTest::qWait(200);
-    const QImage trainer = screenshot("trainer");
-    keys({"ctrl+Tab"});
-    QTest::qWait(300);
-    const QImage about = screenshot("about");
-    QVERIFY(sameFraction(trainer, about) < 0.99);
-    keys({"ctrl+shift+Tab"});
-    QTest::qWait(300);
-    const QImage back = screenshot("trainer-again");
+    session_->keys({"Tab", "space", "Tab", "Return", "Return", "Return"});
+    QVERIFY(waitForProgress(3));
+    const QRect target = targetBox();
+    const QImage trainer = session_->screenshot("trainer");
+    session_->keys({"ctrl+Tab"});
+    QTRY_VERIFY_WITH_TIMEOUT(sameFraction(session_->screenshot("about"), trainer) < 0.99, 10000);
+    session_->keys({"ctrl+shift+Tab"});
+    QTRY_VERIFY_WITH_TIMEOUT(sameFraction(session_->screenshot("trainer-again"), trainer) > 0.999,
+                             10000);
     QCOMPARE(probe({"progress"}), QString("3"));
     QCOMPARE(probe({"status"}), QString());
-    QVERIFY(sameFraction(trainer, back) > 0.999);
+    QCOMPARE(targetBox(), target);
     QVERIFY(closeKlikora());
+}
+
+void EndToEndTest::pasteIntoAbout_data() {
+    QTest::addColumn<QString>("offered");  // what the selection's owner offers, "": no owner
+    QTest::addColumn<QString>("gesture");
+    for (const QString& offered : {QString(), QString("image"), QString("text")}) {
+        for (const char* gesture : {"ctrl+v", "shift+Insert", "middle click"}) {
+            const QString owner = offered.isEmpty() ? "no owner" : "an owner of " + offered;
+            QTest::newRow(qPrintable(gesture + (", " + owner))) << offered << QString(gesture);
+        }
+    }
+}
+
+// Pasting into the about text inserts the text on offer, or nothing where no text is, and the
+// program goes on.
+void EndToEndTest::pasteIntoAbout() {
+    QFETCH(QString, offered);
+    QFETCH(QString, gesture);
+    QTemporaryDir dir;
+    const QString marker = "Вставка 42";
+    std::unique_ptr<QProcess> owner;
+    if (!offered.isEmpty()) {
+        // The middle button pastes the primary selection, the keys the clipboard.
+        const QString selection = gesture == "middle click" ? "primary" : "clipboard";
+        QStringList arguments{"-quiet", "-selection", selection};
+        QString source = dir.filePath("offer.txt");
+        if (offered == "image") {
+            source = dir.filePath("offer.png");
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(source));
+            arguments << "-t"
+                      << "image/png";
+        } else {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(marker.toUtf8());
+        }
+        owner = session_->launch("xclip", arguments << "-i" << source);
+        QVERIFY(owner->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !session_->run("xclip", {"-o", "-selection", selection, "-t", "TARGETS"}).out.isEmpty(),
+            10000);
+    }
+    QVERIFY(startKlikora());
+    const QString original = probe({"memo"});
+    const QPoint origin = pageOrigin();
+    session_->keys({"ctrl+Tab", "Tab", "ctrl+End"});
+    if (gesture == "middle click") {
+        session_->click(origin + QPoint(8 + 100, 88 + 30), 2);
+    } else {
+        session_->keys({gesture});
+    }
+    // The program has handled the paste once it answers the next question.
+    const QString after = probe({"memo"});
+    QCOMPARE(klikora_->state(), QProcess::Running);
+    if (offered == "text" && gesture != "middle click") {
+        // At the very end: after the text's last line break, which the probe's answer lacks.
+        QCOMPARE(after, original + "\n" + marker);
+    } else if (offered == "text") {
+        QVERIFY2(after.contains(marker), qPrintable(after));
+        QCOMPARE(after.size(), original.size() + marker.size());
+    } else {
+        QCOMPARE(after, original);
+    }
+    QVERIFY(closeKlikora());
+    if (owner) {
+        owner->kill();
+        owner->waitForFinished();
+    }
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)

@@ -1,24 +1,63 @@
 // SPDX-License-Identifier: MIT
-// Random input against a real window, with the game's invariants checked after every event.
-// A failure names the seed and the event, so the run can be replayed.
+// Random input against a real window, compared after every event with the test's own model of
+// the game. A failure names the seed and the event, so the run can be replayed. Run offscreen,
+// and (with KLIKORA_MONKEY_ON_X set) on a private X server, whose clipboard is a real one.
 #include <QtTest>
 
-#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QMimeData>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <functional>
+#include <memory>
+
+#include "RoundModel.h"
 #include "WindowFixture.h"
+#include "XSession.h"
 #include "controls/ClassicStyle.h"
-#include "controls/FontStandIns.h"
-#include "round/TrainingRound.h"
-#include "timetext/TimeOfDayText.h"
 
 namespace {
 
-const QStringList kLocales{"C", "en_US", "en_GB", "ru_RU", "fi_FI", "ko_KR", "ja_JP", "zh_CN"};
+// A locale's time settings as the program takes them, and the same form as the test writes
+// it, with Qt's own time formatting.
+struct TimeForm {
+    QString name;
+    timetext::TimeFormatSettings settings;
+    std::function<QString(const QTime&)> write;
+};
+
+timetext::TimeFormatSettings settings(bool leadingZero, bool twelveHour, bool before,
+                                      const char* separator, const char* am, const char* pm) {
+    timetext::TimeFormatSettings s;
+    s.leadingZero = leadingZero;
+    s.twelveHourClock = twelveHour;
+    s.designatorBefore = before;
+    s.separator = separator;
+    s.morningDesignator = std::string(am);
+    s.eveningDesignator = std::string(pm);
+    return s;
+}
+
+const QList<TimeForm> kTimeForms{
+    {"24-hour", settings(true, false, false, ":", "", ""),
+     [](const QTime& t) { return t.toString("HH:mm:ss"); }},
+    {"12-hour", settings(false, true, false, ":", "AM", "PM"),
+     [](const QTime& t) { return t.toString("h:mm:ss AP"); }},
+    {"12-hour, designator first", settings(false, true, true, ":", "오전", "오후"),
+     [](const QTime& t) {
+         return QStringLiteral("%1 %2:%3")
+             .arg(t.hour() < 12 ? "오전" : "오후")
+             .arg(t.hour() % 12 == 0 ? 12 : t.hour() % 12)
+             .arg(t.toString("mm:ss"));
+     }},
+    {"full stops, no leading zero", settings(false, false, false, ".", "", ""),
+     [](const QTime& t) { return t.toString("H.mm.ss"); }},
+};
 
 const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> kKeys{
     {Qt::Key_Tab, Qt::NoModifier},
@@ -40,15 +79,42 @@ const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> kKeys{
     {Qt::Key_Return, Qt::AltModifier},
     {Qt::Key_Escape, Qt::NoModifier},
     {Qt::Key_A, Qt::NoModifier},
-    {Qt::Key_Z, Qt::ControlModifier},
     {Qt::Key_F4, Qt::NoModifier},
     {Qt::Key_Delete, Qt::NoModifier},
     {Qt::Key_Backspace, Qt::NoModifier},
+    // The shortcuts of a text box: paste, copy, cut, select all, undo, redo.
+    {Qt::Key_V, Qt::ControlModifier},
+    {Qt::Key_Insert, Qt::ShiftModifier},
+    {Qt::Key_C, Qt::ControlModifier},
+    {Qt::Key_X, Qt::ControlModifier},
+    {Qt::Key_A, Qt::ControlModifier},
+    {Qt::Key_Z, Qt::ControlModifier},
+    {Qt::Key_Y, Qt::ControlModifier},
 };
 
-bool placeAllowed(const QPoint& place) {
-    return place == QPoint(160, 144) ||
-           (place.x() >= 16 && place.x() <= 311 && place.y() >= 48 && place.y() <= 151);
+// What the clipboard may offer: text, only an image, or nothing at all.
+void offerOnClipboard(int kind) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (kind == 0) {
+        clipboard->clear(QClipboard::Clipboard);
+        if (clipboard->supportsSelection()) {
+            clipboard->clear(QClipboard::Selection);
+        }
+        return;
+    }
+    // The selection is what a middle click pastes, where the platform has one.
+    const QClipboard::Mode mode = kind % 2 == 1 && clipboard->supportsSelection()
+                                      ? QClipboard::Selection
+                                      : QClipboard::Clipboard;
+    auto* data = new QMimeData;
+    if (kind <= 2) {
+        data->setText(QStringLiteral("вставка"));
+    } else {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        data->setImageData(image);
+    }
+    clipboard->setMimeData(data, mode);
 }
 
 }  // namespace
@@ -62,7 +128,10 @@ private slots:
     void randomInput();
 };
 
-void MonkeyTest::initTestCase() { QApplication::setStyle(new controls::ClassicStyle); }
+void MonkeyTest::initTestCase() {
+    QApplication::setStyle(new controls::ClassicStyle);
+    qInfo("platform %s", qPrintable(QGuiApplication::platformName()));
+}
 
 void MonkeyTest::randomInput_data() {
     // clang-format off
@@ -73,8 +142,8 @@ void MonkeyTest::randomInput_data() {
         QTest::newRow("seed from the environment") << seed.toUInt() << 50000;
         return;
     }
-    QTest::newRow("seed 1") << 1u << 25000;
-    QTest::newRow("seed 20261215") << 20261215u << 25000;
+    QTest::newRow("seed 1") << 1u << 20000;
+    QTest::newRow("seed 20261215") << 20261215u << 20000;
     // clang-format on
 }
 
@@ -84,78 +153,92 @@ void MonkeyTest::randomInput() {
 
     QRandomGenerator random(seed);
     WindowFixture f;
+    TimeForm form = kTimeForms.first();
+    f.settings = form.settings;
     f.clock = QTime(23, 40, 0);  // rounds will span midnight
     QVERIFY(f.showActive());
-    TForm1& form = *f.form;
-    const QString originalAbout = form.Memo1->toPlainText();
-    QString about = originalAbout;
-    bool targetRevealed = false;
+    TForm1& window = *f.form;
+    QSignalSpy startClicks(window.Button1, &QAbstractButton::clicked);
+    QSignalSpy targetClicks(window.Button2, &QAbstractButton::clicked);
+    model::Round round;
+    QString about = window.Memo1->toPlainText();
     int reports = 0;
-    int targetClicks = 0;
+    int pastes = 0;
 
     for (int event = 0; event < events; ++event) {
-        const QString where = QStringLiteral("seed %1, event %2").arg(seed).arg(event);
-        const QString statusBefore = f.status();
+        const int progressFound = f.progress();
+        const qsizetype startsBefore = startClicks.size();
+        const qsizetype clicksBefore = targetClicks.size();
         QString action;
-        bool typedIntoAbout = false;
+        bool intoAbout = false;   // the about text may change
+        bool movesScale = false;  // the scale may move by the user's hand
         const int choice = random.bounded(100);
 
-        if (choice < 30 && form.Button2->isVisible()) {
+        if (choice < 25 && window.Button2->isVisible()) {
             action = "click target";
-            ++targetClicks;
             f.clickTarget();
-        } else if (choice < 34) {
+        } else if (choice < 28) {
             action = "click start";
             f.clickStart();
-        } else if (choice < 50) {
-            const QPoint point(random.bounded(qMax(1, form.width())),
-                               random.bounded(qMax(1, form.height())));
-            QWidget* widget = form.childAt(point);
-            widget = widget != nullptr ? widget : &form;
-            action = QStringLiteral("click %1 at %2,%3")
+        } else if (choice < 44) {
+            const QPoint point(random.bounded(qMax(1, window.width())),
+                               random.bounded(qMax(1, window.height())));
+            QWidget* widget = window.childAt(point);
+            widget = widget != nullptr ? widget : &window;
+            const Qt::MouseButton button =
+                std::array{Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
+                           Qt::MiddleButton}[random.bounded(4)];
+            action = QStringLiteral("click %1 with %2 at %3,%4")
                          .arg(widget->objectName())
+                         .arg(int(button))
                          .arg(point.x())
                          .arg(point.y());
-            typedIntoAbout =
-                form.Memo1->isAncestorOf(widget) || widget == static_cast<QWidget*>(form.Memo1);
-            QTest::mouseClick(widget, random.bounded(4) == 0 ? Qt::RightButton : Qt::LeftButton, {},
-                              widget->mapFrom(&form, point));
-        } else if (choice < 58) {
-            QSlider* slider = form.TrackBar1;
+            intoAbout = window.Memo1->isAncestorOf(widget);
+            movesScale = widget == window.TrackBar1;
+            QTest::mouseClick(widget, button, {}, widget->mapFrom(&window, point));
+        } else if (choice < 52) {
+            QSlider* slider = window.TrackBar1;
             const QPoint from(random.bounded(slider->width()), slider->height() / 2);
             const QPoint to(random.bounded(-50, slider->width() + 50), random.bounded(-20, 40));
             action =
                 QStringLiteral("drag slider %1 -> %2,%3").arg(from.x()).arg(to.x()).arg(to.y());
+            movesScale = true;
             if (slider->isVisible()) {
                 QTest::mousePress(slider, Qt::LeftButton, {}, from);
                 QTest::mouseMove(slider, to);
                 QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
             }
-        } else if (choice < 63) {
-            QTabBar* tabs = form.PageControl1->tabBar();
+        } else if (choice < 56) {
+            QTabBar* tabs = window.PageControl1->tabBar();
             const int tab = random.bounded(tabs->count());
             action = QStringLiteral("click tab %1").arg(tab);
             if (tabs->isVisible()) {
                 QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
             }
-        } else if (choice < 92) {
+        } else if (choice < 88) {
             const auto& [key, modifiers] = kKeys[random.bounded(kKeys.size())];
             QWidget* target =
-                QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &form;
+                QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
             action = QStringLiteral("key %1 (%2) to %3")
                          .arg(key, 0, 16)
                          .arg(int(modifiers))
                          .arg(target->objectName());
-            typedIntoAbout = target == static_cast<QWidget*>(form.Memo1);
+            intoAbout = target == static_cast<QWidget*>(window.Memo1);
+            movesScale = target == window.TrackBar1;
+            pastes += intoAbout && (key == Qt::Key_V || key == Qt::Key_Insert) ? 1 : 0;
             QTest::keyClick(target, key, modifiers);
-        } else if (choice < 97) {
+        } else if (choice < 92) {
+            const int kind = random.bounded(5);
+            action = QStringLiteral("clipboard offers %1").arg(kind);
+            offerOnClipboard(kind);
+        } else if (choice < 96) {
             const QSize size(random.bounded(1, 2001), random.bounded(1, 1501));
             action = QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height());
-            form.resize(size);
+            window.resize(size);
         } else {
-            const QString locale = kLocales[random.bounded(kLocales.size())];
-            action = "locale " + locale;
-            f.settings = timetext::readLocaleTimeSettings(QLocale(locale));
+            form = kTimeForms[random.bounded(kTimeForms.size())];
+            action = "locale " + form.name;
+            f.settings = form.settings;
             QEvent change(QEvent::LocaleChange);
             QCoreApplication::sendEvent(qApp, &change);
         }
@@ -163,34 +246,65 @@ void MonkeyTest::randomInput() {
             QCoreApplication::processEvents();
         }
 
-        const QString context = where + ": " + action;
-        const int progress = f.progress();
-        QVERIFY2(progress >= 0 && progress <= 10, qPrintable(context));
-        QVERIFY2(placeAllowed(f.targetPlace()), qPrintable(context));
-        targetRevealed = targetRevealed || form.Button2->isVisible();
-        QVERIFY2(!targetRevealed || !form.Button2->isHidden(),
-                 qPrintable(context + ": target hidden again"));
-        const QString status = f.status();
-        if (status != statusBefore) {
-            // A new report: the start time text as it stands and the clock's time now.
-            const QString end = QString::fromStdString(
-                timetext::formatTimeOfDay(f.settings, timetext::timeOfDay(f.clock)));
-            const QString expected = QString::fromStdString(
-                training::resultLine(f.state.startTimeText, end.toStdString()));
-            QVERIFY2(status == expected,
-                     qPrintable(context + ": status " + status + " expected " + expected));
-            ++reports;
+        const QString context =
+            QStringLiteral("seed %1, event %2: %3").arg(seed).arg(event).arg(action);
+        if (startClicks.size() > startsBefore) {
+            round.start();
         }
-        if (typedIntoAbout) {
-            about = form.Memo1->toPlainText();
+        const qsizetype clicks = targetClicks.size() - clicksBefore;
+        QVERIFY2(clicks <= 1, qPrintable(context + ": more than one click"));
+        if (clicks == 1) {
+            const QString statusBefore = round.status();
+            round.targetClick(progressFound, form.write(f.clock));
+            reports += round.status() != statusBefore ? 1 : 0;
+        } else if (movesScale) {
+            round.setProgress(f.progress());
         }
-        QVERIFY2(form.Memo1->toPlainText() == about, qPrintable(context + ": about text changed"));
+        QVERIFY2(f.progress() == round.progress(),
+                 qPrintable(context + QStringLiteral(": progress %1, expected %2")
+                                          .arg(f.progress())
+                                          .arg(round.progress())));
+        QVERIFY2(!window.Button2->isHidden() == round.visible(),
+                 qPrintable(context + ": target shown wrongly"));
+        QVERIFY2(f.targetPlace() == round.place(),
+                 qPrintable(context + QStringLiteral(": target at %1,%2, expected %3,%4")
+                                          .arg(f.targetPlace().x())
+                                          .arg(f.targetPlace().y())
+                                          .arg(round.place().x())
+                                          .arg(round.place().y())));
+        QVERIFY2(f.status() == round.status(),
+                 qPrintable(context + ": status " + f.status() + ", expected " + round.status()));
+        if (intoAbout) {
+            about = window.Memo1->toPlainText();
+        }
+        QVERIFY2(window.Memo1->toPlainText() == about,
+                 qPrintable(context + ": about text changed"));
         f.clock = f.clock.addSecs(1);
     }
-    qInfo("seed %u: %d events survived, %d target clicks, %d reports; about text %s", seed, events,
-          targetClicks, reports, about == originalAbout ? "untouched" : "typed into");
+    qInfo("seed %u on %s: %d events, %lld target clicks, %d reports, %d pastes into the text", seed,
+          qPrintable(QGuiApplication::platformName()), events, qlonglong(targetClicks.size()),
+          reports, pastes);
     QVERIFY(reports > 0);
 }
 
-QTEST_MAIN(MonkeyTest)
+int main(int argc, char** argv) {
+    // On a real X server the clipboard is the server's: nobody may own it, or another
+    // program, or this one.
+    std::unique_ptr<XSession> session;
+    if (qEnvironmentVariableIsSet("KLIKORA_MONKEY_ON_X")) {
+        XSession::Options options;
+        options.accessibility = false;
+        session = std::make_unique<XSession>(options);
+        if (!session->start()) {
+            qFatal("no X session: %s", qPrintable(session->error()));
+        }
+        qputenv("DISPLAY", session->display().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", session->environment().value("XDG_RUNTIME_DIR").toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    QApplication application(argc, argv);
+    MonkeyTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_monkey.moc"

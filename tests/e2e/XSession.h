@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+// A private X session for tests of real programs, as a user's desktop has it: an Xvfb of its
+// own (its number chosen by the server with -displayfd, so that two runs never meet), a
+// window manager, the accessibility bus, and the desktop's resolution in the X resources.
+// Everything it starts ends with it. The session bus is the caller's (run the test under
+// dbus-run-session). Every wait is bounded; every failure keeps what the tools said.
+class XSession {
+public:
+    struct Options {
+        bool windowManager = true;  // openbox
+        bool accessibility = true;  // the AT-SPI bus, and Qt programs joining it
+        int dpi = 0;                // Xft.dpi in the X resources, as desktops set it; 0: none
+        QSize screen{1024, 768};
+    };
+
+    struct Result {
+        int exitCode = -1;  // -1: did not finish, or crashed
+        QString out;
+        QString err;
+        QString describe() const;  // for failure messages
+    };
+
+    XSession();
+    explicit XSession(const Options& options);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // Starts the server and the rest; false with error() set where something did not come up.
+    bool start();
+    QString error() const { return error_; }
+    QString display() const { return display_; }
+
+    // The environment a program of the session's user gets: DISPLAY, XDG_RUNTIME_DIR, no
+    // Wayland, and (with accessibility) Qt joining the AT-SPI bus.
+    QProcessEnvironment environment() const { return environment_; }
+
+    // Runs a tool to its end (at most timeoutMs) in the session's environment.
+    Result run(const QString& program, const QStringList& arguments, int timeoutMs = 30000) const;
+
+    // Starts a program in the session; its output is forwarded to the test's own.
+    std::unique_ptr<QProcess> launch(const QString& program, const QStringList& arguments,
+                                     const QProcessEnvironment& extra = {}) const;
+
+    // The first visible top-level window whose name matches the pattern exactly, waited for
+    // up to timeoutMs; empty if none came.
+    QString waitForWindow(const QString& namePattern, int timeoutMs = 20000) const;
+
+    // The window with its frame (the window manager's parent window), and the client area,
+    // both in screen pixels.
+    QRect frameGeometry(const QString& window) const;
+    QRect clientGeometry(const QString& window) const;
+
+    // Closes a window as the user does through the window manager, and waits for its
+    // program to end; true when it ended by itself with exit code 0.
+    bool closeWindow(const QString& window, QProcess& program, int timeoutMs = 15000) const;
+
+    // The whole screen; kept as artefactsDir/NNN-step.png where artefactsDir is set.
+    QImage screenshot(const QString& step);
+    void setArtefactsDir(const QString& dir) { artefacts_ = dir; }
+
+    // X input, as xdotool sends it.
+    void click(const QPoint& screenPoint, int button = 1) const;
+    void keys(const QStringList& names) const;
+    void keyDown(const QString& name) const;
+    void keyUp(const QString& name) const;
+
+    // Asks tests/e2e/atspi_probe.py about the running Klikora, as a screen reader would.
+    Result probe(const QStringList& question) const;
+
+private:
+    bool fail(const QString& what);
+    std::unique_ptr<QProcess> startServer(const QString& program, const QStringList& arguments);
+    bool waitUntil(int timeoutMs, const std::function<bool()>& ready) const;
+
+    Options options_;
+    QTemporaryDir runtime_;
+    QProcessEnvironment environment_;
+    QString display_;
+    QString error_;
+    QString artefacts_;
+    int shot_ = 0;
+    std::unique_ptr<QProcess> xvfb_;
+    std::unique_ptr<QProcess> accessibility_;
+    std::unique_ptr<QProcess> windowManager_;
+};
