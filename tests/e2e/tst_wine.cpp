@@ -110,6 +110,8 @@ private:
                                         bool ownClock = false);
     XSession::Result runWine(const QStringList& arguments, int timeoutMs = 60000);
     bool setClock(const char* time);
+    void wineserver(const QStringList& arguments);
+    void startServer(bool endingAll);
     Reference reference(const QString& line, const QString& language);
     QString startKlikora(const QString& language, const Reference& ready);
     QImage shotOf(const QRect& area, const QString& step);
@@ -190,11 +192,7 @@ void WineTest::initTestCase() {
     prefix_ = work_.path() + "/prefix";
     clockFile_ = work_.path() + "/clock";
     QVERIFY(setClock(kStartClock));
-    // A server of its own that outlives each program and runs on the true clock.
-    QProcess server;
-    server.setProcessEnvironment(wineEnvironment("en_US.UTF-8", false));
-    server.start("wineserver", {"-p"});
-    QVERIFY(server.waitForFinished(20000));
+    startServer(false);
     const XSession::Result boot = runWine({"wineboot", "--init"}, 180000);
     QVERIFY2(boot.exitCode == 0, qPrintable(boot.describe()));
     const XSession::Result decorated = runWine(
@@ -210,19 +208,36 @@ void WineTest::initTestCase() {
     }
 }
 
-void WineTest::cleanupTestCase() {
+void WineTest::cleanupTestCase() { wineserver({"-k"}); }
+
+void WineTest::wineserver(const QStringList& arguments) {
     QProcess server;
     server.setProcessEnvironment(wineEnvironment("en_US.UTF-8", false));
-    server.start("wineserver", {"-k"});
+    server.start("wineserver", arguments);
     server.waitForFinished(20000);
 }
 
+// A server of its own that outlives each program and runs on the true clock.
+void WineTest::startServer(bool endingAll) {
+    if (endingAll) {
+        wineserver({"-k"});
+        wineserver({"-w"});
+    }
+    wineserver({"-p"});
+}
+
 void WineTest::cleanup() {
-    if (program_ && program_->state() != QProcess::NotRunning) {
+    const bool running = program_ && program_->state() != QProcess::NotRunning;
+    if (running) {
         program_->kill();
         program_->waitForFinished();
     }
     program_.reset();
+    // A program that a launcher started outlives it: after a failure, end all and start a
+    // fresh server, so that no window is left for the next test to find.
+    if (running || !session_.run("xdotool", {"search", "--name", "^Klikora"}).out.isEmpty()) {
+        startServer(true);
+    }
 }
 
 QImage WineTest::shotOf(const QRect& area, const QString& step) {
@@ -328,13 +343,30 @@ void WineTest::windowsPlatformSuite() {
     QVERIFY2(text.contains("0 failed"), qPrintable(text));
 }
 
-// The window opens at its place with its outer size, frame and caption included, and a
-// close through the window manager ends the program with exit code 0.
+// The window opens at its place with its outer size, frame and caption included, with the
+// program's icon, and a close through the window manager ends the program with exit code 0.
 void WineTest::windowAtItsPlace() {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
     const QString window = session_.waitForWindow(kCaption);
     QVERIFY(!window.isEmpty());
     QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
+
+    // The icon as the window manager gets it: width, height, then ARGB pixels, largest first.
+    QStringList icon;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (icon = session_.run("xprop", {"-id", window, "-notype", "32c", "_NET_WM_ICON"})
+                    .out.section('=', 1)
+                    .split(','))
+                .size() >= 2 + 32 * 32,
+        10000);
+    QCOMPARE(icon[0].trimmed().toInt(), 32);
+    QCOMPARE(icon[1].trimmed().toInt(), 32);
+    const QImage source = QImage(KLIKORA_ICON_SOURCE).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(source.size(), QSize(32, 32));
+    for (int i = 0; i < 32 * 32; ++i) {
+        const QRgb pixel = source.pixel(i % 32, i / 32);
+        QCOMPARE(icon[2 + i].trimmed().toUInt(), qAlpha(pixel) == 0 ? 0u : pixel);
+    }
     session_.screenshot("at-its-place");
     QVERIFY(session_.closeWindow(window, *program_));
 }
@@ -492,6 +524,7 @@ void WineTest::startFailureInABox() {
                   "en_US.UTF-8");
     const QString box = session_.waitForWindow("Klikora");
     QVERIFY(!box.isEmpty());
+    QCOMPARE(session_.run("xdotool", {"getwindowname", box}).out, QString("Klikora"));
     session_.screenshot("start-failure");
     session_.run("xdotool", {"windowactivate", "--sync", box});
     session_.keys({"Return"});

@@ -43,6 +43,7 @@ private slots:
     void userOverrides();
     void settingsChangeIsReadAgain();
     void windowRectangle();
+    void mainIconResource();
 
 private:
     QString savedFormat_;
@@ -141,6 +142,30 @@ void WindowsPlatformTest::windowRectangle() {
     QVERIFY(GetWindowRect(reinterpret_cast<HWND>(form.winId()), &outer));
     QCOMPARE(QRect(QPoint(outer.left, outer.top), QPoint(outer.right - 1, outer.bottom - 1)),
              QRect(192, 117, 420, 275));
+}
+
+// The program file carries its icon as the resource MAINICON: one image, 32x32, 16 colours.
+void WindowsPlatformTest::mainIconResource() {
+    const QString program = QCoreApplication::applicationDirPath() + "/../../src/klikora.exe";
+    const HMODULE module = LoadLibraryExW(reinterpret_cast<const wchar_t*>(program.utf16()),
+                                          nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    QVERIFY2(module != nullptr, qPrintable(program));
+    const HRSRC group = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    QVERIFY(group != nullptr);
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    QVERIFY(directory != nullptr);
+    const auto word = [directory](int offset) {
+        return directory[offset] | directory[offset + 1] << 8;
+    };
+    // The group's header (reserved, type 1 for icons, count), then one entry: width,
+    // height, colours, reserved, planes, bits per pixel.
+    QCOMPARE(word(2), 1);
+    QCOMPARE(word(4), 1);
+    QCOMPARE(int(directory[6]), 32);
+    QCOMPARE(int(directory[7]), 32);
+    QCOMPARE(int(directory[8]), 16);
+    QCOMPARE(word(12), 4);
+    FreeLibrary(module);
 }
 
 QTEST_MAIN(WindowsPlatformTest)
