@@ -31,6 +31,8 @@ constexpr char kCaption[] = "Klikora v1.0";
 constexpr char kReferenceCaption[] = "Klikora reference";
 const QSize kTargetSize(75, 25);
 const QRect kDesignedFrame(192, 117, 420, 275);
+// How long a Windows program may take to show its window on a busy machine.
+constexpr int kStartMs = 60000;
 
 // The two clock readings of a round, and what the program should write for them.
 constexpr char kStartClock[] = "2024-03-01 09:03:07";
@@ -246,13 +248,14 @@ QImage WineTest::shotOf(const QRect& area, const QString& step) {
 
 bool WineTest::waitForImage(const QRect& area, const QImage& expected, const QString& step,
                             double fraction) {
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    const QDeadlineTimer deadline(20000);
+    do {
         const QImage seen = shotOf(area, step);
         if (fraction >= 1.0 ? seen == expected : sameFraction(seen, expected) > fraction) {
             return true;
         }
         QTest::qWait(100);
-    }
+    } while (!deadline.hasExpired());
     return false;
 }
 
@@ -262,7 +265,7 @@ WineTest::Reference WineTest::reference(const QString& line, const QString& lang
     Reference result;
     auto process =
         startWine({windowsPath(build_ + "/tests/windows/statusbar_reference.exe"), line}, language);
-    QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(kStartMs);
     while (!process->canReadLine() && process->state() == QProcess::Running &&
            !deadline.hasExpired()) {
         process->waitForReadyRead(100);
@@ -273,7 +276,7 @@ WineTest::Reference WineTest::reference(const QString& line, const QString& lang
         qWarning("reference printed: %s", qPrintable(placement));
         return result;
     }
-    const QString window = session_.waitForWindow(kReferenceCaption);
+    const QString window = session_.waitForWindow(kReferenceCaption, kStartMs);
     if (window.isEmpty() || session_.frameGeometry(window) != kDesignedFrame) {
         qWarning("reference window missing or not at its place");
         return result;
@@ -302,7 +305,7 @@ WineTest::Reference WineTest::reference(const QString& line, const QString& lang
 // Starts klikora.exe on the test's clock; its window, once it is painted as the reference's.
 QString WineTest::startKlikora(const QString& language, const Reference& ready) {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, language, true);
-    const QString window = session_.waitForWindow(kCaption);
+    const QString window = session_.waitForWindow(kCaption, kStartMs);
     if (window.isEmpty() || !waitForImage(ready.startRect, ready.startButton, "painted")) {
         return {};
     }
@@ -347,7 +350,7 @@ void WineTest::windowsPlatformSuite() {
 // program's icon, and a close through the window manager ends the program with exit code 0.
 void WineTest::windowAtItsPlace() {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
-    const QString window = session_.waitForWindow(kCaption);
+    const QString window = session_.waitForWindow(kCaption, kStartMs);
     QVERIFY(!window.isEmpty());
     QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
 
@@ -460,7 +463,7 @@ void WineTest::roundByKeyboard12Hour() {
 void WineTest::startedMaximised() {
     program_ = startWine({"start", "/wait", "/max", windowsPath(build_ + "/src/klikora.exe")},
                          "en_US.UTF-8");
-    const QString window = session_.waitForWindow(kCaption);
+    const QString window = session_.waitForWindow(kCaption, kStartMs);
     QVERIFY(!window.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(
         xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
@@ -495,7 +498,7 @@ void WineTest::startedWithShowCommand() {
               session_.run("xdotool", {"search", "--name", QStringLiteral("^%1$").arg(kCaption)})
                   .out.section('\n', 0, 0))
              .isEmpty(),
-        20000);
+        kStartMs);
     const QString state = minimised ? "Iconic" : "Normal";
     QTRY_VERIFY_WITH_TIMEOUT(xprop(window, "WM_STATE").contains("window state: " + state), 10000);
     if (minimised) {
@@ -522,7 +525,7 @@ void WineTest::startFailureInABox() {
     program_ =
         startWine({"cmd", "/c", "set QT_QPA_PLATFORM=nosuchplatform&& " + windowsPath(renamed)},
                   "en_US.UTF-8");
-    const QString box = session_.waitForWindow("Klikora");
+    const QString box = session_.waitForWindow("Klikora", kStartMs);
     QVERIFY(!box.isEmpty());
     QCOMPARE(session_.run("xdotool", {"getwindowname", box}).out, QString("Klikora"));
     session_.screenshot("start-failure");
