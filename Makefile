@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The two commands users need: `make run` and `make test`. CMake does the real work.
 BUILD ?= build
-WINDOWS_BUILD ?= build-windows
+WINDOWS_BUILD ?= $(BUILD)-windows
 WERROR := $(if $(CI),ON,OFF)
 
 .PHONY: run test package bench configure windows clean
@@ -52,4 +52,4 @@ windows:
 	cd $(WINDOWS_BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(WINDOWS_BUILD)

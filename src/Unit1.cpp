@@ -48,8 +48,8 @@ TForm1::TForm1(QWidget* parent)
 
 TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), state_(state), time_(std::move(time)) {
-    // The window font comes first: the controls the layout creates inherit it as they are
-    // made, so none is measured or laid out twice.
+    // The window font comes first, set here rather than in the layout (which can give only
+    // point sizes): the controls the layout creates inherit it, and none changes font later.
     controls::applyWindowFont(this, QString::fromLatin1(kWindowFontFamily), kWindowFontPixels,
                               screen()->logicalDotsPerInch());
     ui_->setupUi(this);

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace {
@@ -33,7 +34,7 @@ XSession::XSession() : XSession(Options{}) {}
 XSession::XSession(const Options& options) : options_(options) {}
 
 XSession::~XSession() {
-    for (auto* server : {&windowManager_, &accessibility_, &xvfb_}) {
+    for (auto* server : {&windowManager_, &accessibility_, &server_}) {
         if (*server && (*server)->state() != QProcess::NotRunning) {
             (*server)->terminate();
             if (!(*server)->waitForFinished(5000)) {
@@ -81,6 +82,7 @@ bool XSession::start() {
     environment_ = QProcessEnvironment::systemEnvironment();
     environment_.insert("XDG_RUNTIME_DIR", runtime_.path());
     environment_.remove("WAYLAND_DISPLAY");
+    environment_.remove("XDG_SESSION_TYPE");
     environment_.remove("QT_QPA_PLATFORM");
     environment_.remove("QT_SCALE_FACTOR");
     environment_.remove("QT_ENABLE_HIGHDPI_SCALING");
@@ -88,26 +90,9 @@ bool XSession::start() {
         environment_.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     }
 
-    // The server picks a free display itself and writes its number once it accepts clients.
-    xvfb_ = std::make_unique<QProcess>();
-    xvfb_->setProcessEnvironment(environment_);
-    xvfb_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    xvfb_->start(
-        "Xvfb",
-        {"-displayfd", "1", "-screen", "0",
-         QStringLiteral("%1x%2x24").arg(options_.screen.width()).arg(options_.screen.height()),
-         "-noreset", "-nolisten", "tcp"});
-    QByteArray number;
-    const QDeadlineTimer deadline(kServerStartMs);
-    while (!number.contains('\n') && !deadline.hasExpired() &&
-           xvfb_->state() != QProcess::NotRunning) {
-        xvfb_->waitForReadyRead(100);
-        number += xvfb_->readAllStandardOutput();
+    if (!(options_.wayland ? startWeston() : startXvfb())) {
+        return false;
     }
-    if (!number.contains('\n')) {
-        return fail("Xvfb gave no display number: " + xvfb_->errorString());
-    }
-    display_ = ":" + QString::fromLatin1(number.trimmed());
     environment_.insert("DISPLAY", display_);
 
     if (options_.dpi > 0) {
@@ -117,7 +102,8 @@ bool XSession::start() {
         xrdb.write(QStringLiteral("Xft.dpi: %1\n").arg(options_.dpi).toLatin1());
         xrdb.closeWriteChannel();
         if (!xrdb.waitForFinished(kServerStartMs) || xrdb.exitCode() != 0) {
-            return fail("xrdb could not set Xft.dpi: " + xrdb.readAllStandardError());
+            return fail("xrdb could not set Xft.dpi: " + xrdb.errorString() + " " +
+                        QString::fromLocal8Bit(xrdb.readAllStandardError()));
         }
     }
     if (options_.accessibility) {
@@ -126,7 +112,7 @@ bool XSession::start() {
             return false;
         }
     }
-    if (options_.windowManager) {
+    if (options_.windowManager && !options_.wayland) {
         windowManager_ = startServer("openbox", {});
         if (!windowManager_) {
             return false;
@@ -135,6 +121,56 @@ bool XSession::start() {
             return fail("openbox did not take over the display");
         }
     }
+    return true;
+}
+
+bool XSession::startXvfb() {
+    // The server picks a free display itself and writes its number once it accepts clients.
+    server_ = std::make_unique<QProcess>();
+    server_->setProcessEnvironment(environment_);
+    server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_->start(
+        "Xvfb",
+        {"-displayfd", "1", "-screen", "0",
+         QStringLiteral("%1x%2x24").arg(options_.screen.width()).arg(options_.screen.height()),
+         "-noreset", "-nolisten", "tcp"});
+    QByteArray number;
+    const QDeadlineTimer deadline(kServerStartMs);
+    while (!number.contains('\n') && !deadline.hasExpired() &&
+           server_->state() != QProcess::NotRunning) {
+        server_->waitForReadyRead(100);
+        number += server_->readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+        return fail("Xvfb gave no display number: " + server_->errorString());
+    }
+    display_ = ":" + QString::fromLatin1(number.trimmed());
+    return true;
+}
+
+bool XSession::startWeston() {
+    // weston names the X display it serves through XWayland in its log once it listens.
+    const QString log = runtime_.filePath("weston.log");
+    server_ = startServer(
+        "weston", {"--backend=headless-backend.so", "--xwayland", "--socket=wayland-klikora",
+                   "--log=" + log, QStringLiteral("--width=%1").arg(options_.screen.width()),
+                   QStringLiteral("--height=%1").arg(options_.screen.height())});
+    if (!server_) {
+        return false;
+    }
+    const QRegularExpression listening("xserver listening on display (:\\d+)");
+    if (!waitUntil(kServerStartMs, [&] {
+            QFile file(log);
+            const auto match = file.open(QIODevice::ReadOnly)
+                                   ? listening.match(QString::fromUtf8(file.readAll()))
+                                   : QRegularExpressionMatch();
+            display_ = match.hasMatch() ? match.captured(1) : QString();
+            return !display_.isEmpty();
+        })) {
+        return fail("weston did not start XWayland (see " + log + ")");
+    }
+    environment_.insert("WAYLAND_DISPLAY", "wayland-klikora");
+    environment_.insert("XDG_SESSION_TYPE", "wayland");
     return true;
 }
 

@@ -15,6 +15,7 @@
 // A private X session for tests of real programs, as a user's desktop has it: an Xvfb of its
 // own (its number chosen by the server with -displayfd, so that two runs never meet), a
 // window manager, the accessibility bus, and the desktop's resolution in the X resources.
+// Or a Wayland session: a headless weston with XWayland beside it.
 // Everything it starts ends with it. The session bus is the caller's (run the test under
 // dbus-run-session). Every wait is bounded; every failure keeps what the tools said.
 class XSession {
@@ -24,6 +25,7 @@ public:
         bool accessibility = true;  // the AT-SPI bus, and Qt programs joining it
         int dpi = 0;                // Xft.dpi in the X resources, as desktops set it; 0: none
         QSize screen{1024, 768};
+        bool wayland = false;  // weston (which is the window manager) and XWayland
     };
 
     struct Result {
@@ -83,6 +85,8 @@ public:
 
 private:
     bool fail(const QString& what);
+    bool startXvfb();
+    bool startWeston();
     std::unique_ptr<QProcess> startServer(const QString& program, const QStringList& arguments);
     bool waitUntil(int timeoutMs, const std::function<bool()>& ready) const;
 
@@ -93,7 +97,7 @@ private:
     QString error_;
     QString artefacts_;
     int shot_ = 0;
-    std::unique_ptr<QProcess> xvfb_;
+    std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> accessibility_;
     std::unique_ptr<QProcess> windowManager_;
 };

@@ -73,6 +73,13 @@ QRect changedRegion(const QImage& before, const QImage& after, const QRect& area
     return changed;
 }
 
+// The session without the accessibility bus: Qt for Windows does not join it.
+XSession::Options sessionOptions() {
+    XSession::Options options;
+    options.accessibility = false;
+    return options;
+}
+
 QRect parseBox(const QString& text) {
     const QStringList parts = text.trimmed().split(' ');
     return parts.size() == 4
@@ -125,7 +132,7 @@ private:
         return session_.run("xprop", {"-id", window, property}).out;
     }
 
-    XSession session_{XSession::Options{true, false, 0, {1024, 768}}};
+    XSession session_{sessionOptions()};
     QTemporaryDir work_;
     QString prefix_;
     QString clockFile_;

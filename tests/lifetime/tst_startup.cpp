@@ -208,36 +208,50 @@ void StartupTest::errorInEventHandler() {
 
 void StartupTest::withoutDisplay_data() {
     // clang-format off
-    QTest::addColumn<QString>("platform");
-    QTest::addColumn<QString>("display");
-    QTest::newRow("X11 display that does not exist") << "xcb" << ":9876";
-    QTest::newRow("no DISPLAY at all") << "xcb" << "";
-    QTest::newRow("unknown platform") << "no-such-platform" << ":0";
+    QTest::addColumn<QString>("platform");  // "": not set
+    QTest::addColumn<QString>("display");   // "": not set
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QString noDisplay = "DISPLAY is not set, so there is no X display to open the window on";
+    QTest::newRow("X11 display that does not exist") << "xcb" << ":9876" << QStringList()
+        << "cannot open the X display \":9876\": is the X server running, and may this user connect to it?";
+    QTest::newRow("no DISPLAY, X11 asked for") << "xcb" << "" << QStringList() << noDisplay;
+    QTest::newRow("no DISPLAY, no platform asked for") << "" << "" << QStringList() << noDisplay;
+    QTest::newRow("an argument naming a platform changes nothing") << "" << "" << QStringList{"-platform", "offscreen"} << noDisplay;
+    QTest::newRow("unknown platform") << "no-such-platform" << ":0" << QStringList()
+        << "Could not find the Qt platform plugin \"no-such-platform\" in \"\"";
+    QTest::newRow("a platform without a screen") << "linuxfb" << "" << QStringList()
+        << "the platform \"linuxfb\" has no screen to show the window on";
     // clang-format on
 }
 
-// Where no display can be opened the program says so in one line and ends with code 1.
+// Where no display or screen can be had the program says so in one line and ends with code 1.
 void StartupTest::withoutDisplay() {
     QFETCH(QString, platform);
     QFETCH(QString, display);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", platform);
+    env.remove("QT_QPA_PLATFORM");
     env.remove("WAYLAND_DISPLAY");
-    if (display.isEmpty()) {
-        env.remove("DISPLAY");
-    } else {
+    env.remove("DISPLAY");
+    if (!display.isEmpty()) {
         env.insert("DISPLAY", display);
+    }
+    if (!platform.isEmpty()) {
+        // linuxfb would open the machine's framebuffer where it has one: name one that is not.
+        env.insert("QT_QPA_PLATFORM",
+                   platform == "linuxfb" ? "linuxfb:fb=/nonexistent/fb0" : platform);
     }
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(KLIKORA_BINARY, {});
+    program.start(KLIKORA_BINARY, arguments);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
-    QCOMPARE(errors.count(u'\n'), 1);
-    QVERIFY2(errors.startsWith("klikora: cannot start: "), qPrintable(errors));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+             "klikora: cannot start: " + message + "\n");
     QVERIFY(program.readAllStandardOutput().isEmpty());
 }
 

@@ -133,26 +133,26 @@ void WindowTest::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("owner");
-    QTest::addColumn<QRect>("geometry");  // width -1: the label's size is its text's
+    QTest::addColumn<QRect>("geometry");  // a label's size is its text's, in the stand-in font
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("visible");
-    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("family");  // the installed stand-in of the layout's font
     QTest::addColumn<int>("fontPixels");  // -1: the system's font
 
-    const QString sans = "MS Sans Serif";
+    const QString sans = "DejaVu Sans";
     QTest::newRow("Form1") << "Form1" << "TForm1" << "" << QRect() << "Klikora v1.0" << true << sans << 11;
     QTest::newRow("PageControl1") << "PageControl1" << "QTabWidget" << "clientContent" << QRect(0, 8, 409, 217) << "" << true << sans << 11;
     QTest::newRow("StatusBar1") << "StatusBar1" << "QStatusBar" << "clientContent" << QRect(0, 228, 412, 19) << "" << true << "" << -1;
     QTest::newRow("TabSheet1") << "TabSheet1" << "QWidget" << "PageControl1" << QRect() << "Тренажор" << true << sans << 11;
     QTest::newRow("Bevel1") << "Bevel1" << "controls::RaisedBevel" << "TabSheet1" << QRect(8, 40, 385, 145) << "" << true << sans << 11;
-    QTest::newRow("Label1") << "Label1" << "controls::AutoSizeLabel" << "TabSheet1" << QRect(120, 88, -1, -1) << "Ravelko" << true << "Blackletter686 BT" << 48;
+    QTest::newRow("Label1") << "Label1" << "controls::AutoSizeLabel" << "TabSheet1" << QRect(120, 88, 115, 53) << "Ravelko" << true << "Blankenburg_UNZ1A" << 48;
     QTest::newRow("Button1") << "Button1" << "controls::ClassicButton" << "TabSheet1" << QRect(8, 8, 75, 25) << "Старт" << true << sans << 11;
     QTest::newRow("Button2") << "Button2" << "controls::ClassicButton" << "TabSheet1" << QRect(160, 144, 75, 25) << "Нажми тут!" << false << sans << 11;
     QTest::newRow("TrackBar1") << "TrackBar1" << "QSlider" << "TabSheet1" << QRect(96, 8, 297, 25) << "" << true << sans << 11;
     QTest::newRow("TabSheet2") << "TabSheet2" << "QWidget" << "PageControl1" << QRect() << "О программе" << true << sans << 11;
-    QTest::newRow("Label2") << "Label2" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 8, -1, -1) << "Klikora v1.0" << true << "Diamond Gothic" << 35;
-    QTest::newRow("Label5") << "Label5" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 56, -1, -1) << "Издатель :" << true << "GothicRus" << 24;
-    QTest::newRow("Label3") << "Label3" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(192, 48, -1, -1) << "Ravelko" << true << "Shelley-AllegroScript" << 32;
+    QTest::newRow("Label2") << "Label2" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 8, 129, 39) << "Klikora v1.0" << true << "Blankenburg_UNZ1A" << 35;
+    QTest::newRow("Label5") << "Label5" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 56, 115, 25) << "Издатель :" << true << "TriodPostnaja" << 24;
+    QTest::newRow("Label3") << "Label3" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(192, 48, 90, 39) << "Ravelko" << true << "Dancing Script" << 32;
     QTest::newRow("Memo1") << "Memo1" << "controls::ClassicMemo" << "TabSheet2" << QRect(8, 88, 385, 89) << "" << true << sans << 11;
     // clang-format on
 }
@@ -177,19 +177,18 @@ void WindowTest::layout() {
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->metaObject()->className(), className);
     QCOMPARE(ownerName(widget), owner);
-    if (geometry.isValid()) {
-        QCOMPARE(widget->geometry(), geometry);
-    } else if (geometry.width() == -1) {
+    if (qobject_cast<QLabel*>(widget) != nullptr) {
         // A label measures itself when first shown.
         f.form->PageControl1->setCurrentWidget(widget->parentWidget());
-        QCOMPARE(widget->pos(), geometry.topLeft());
-        QCOMPARE(widget->size(), widget->sizeHint());
+    }
+    if (geometry.isValid()) {
+        QCOMPARE(widget->geometry(), geometry);
     }
     QCOMPARE(::caption(*f.form, widget), caption);
     // A page the page control is not showing counts as visible.
     QCOMPARE(f.form->PageControl1->indexOf(widget) >= 0 || !widget->isHidden(), visible);
     if (fontPixels > 0) {
-        QCOMPARE(widget->font().family(), controls::installedFamily(family));
+        QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().pixelSize(), fontPixels);
         QCOMPARE(widget->font().bold() || widget->font().italic() || widget->font().underline(),
                  false);
@@ -268,12 +267,12 @@ void WindowTest::aboutText() {
 void WindowTest::aboutLabelsMeasuredWhenShown() {
     WindowFixture f;
     QVERIFY(f.showActive());
-    QCOMPARE(f.form->Label1->size(), f.form->Label1->sizeHint());
+    QCOMPARE(f.form->Label1->size(), QSize(115, 53));
     QCOMPARE(f.form->Label5->size(), QSize(119, 26));  // as laid out, not yet measured
     pressKey(Qt::Key_Tab, Qt::ControlModifier);
-    for (QLabel* label : {f.form->Label2, f.form->Label5, f.form->Label3}) {
-        QCOMPARE(label->size(), label->sizeHint());
-    }
+    QCOMPARE(f.form->Label2->size(), QSize(129, 39));
+    QCOMPARE(f.form->Label5->size(), QSize(115, 25));
+    QCOMPARE(f.form->Label3->size(), QSize(90, 39));
 }
 
 // The window's font is settled while it is built: showing it and switching pages changes
