@@ -261,3 +261,10 @@ void XSession::keyUp(const QString& name) const { run("xdotool", {"keyup", name}
 XSession::Result XSession::probe(const QStringList& question) const {
     return run("/usr/bin/python3", QStringList{KLIKORA_ATSPI_PROBE} + question);
 }
+
+QRect XSession::box(const QString& answer) {
+    const QStringList parts = answer.split(' ');
+    return parts.size() == 4
+               ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt())
+               : QRect();
+}

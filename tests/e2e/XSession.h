@@ -82,6 +82,8 @@ public:
 
     // Asks tests/e2e/atspi_probe.py about the running Klikora, as a screen reader would.
     Result probe(const QStringList& question) const;
+    // The probe's answer "x y width height" as a rectangle; null where it gave none.
+    static QRect box(const QString& answer);
 
 private:
     bool fail(const QString& what);

@@ -21,13 +21,6 @@ constexpr char kStart[] = "Старт";
 constexpr char kTarget[] = "Нажми тут!";
 const QSize kTargetSize(75, 25);
 
-QRect parseBox(const QString& text) {
-    const QStringList parts = text.split(' ');
-    return parts.size() == 4
-               ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt())
-               : QRect();
-}
-
 double sameFraction(const QImage& a, const QImage& b) {
     if (a.size() != b.size() || a.isNull()) {
         return 0;
@@ -84,7 +77,7 @@ private:
     bool closeKlikora();
     QString probe(const QStringList& question);
     QPoint pageOrigin();
-    QRect targetBox() { return parseBox(probe({"extents", kTarget})); }
+    QRect targetBox() { return XSession::box(probe({"extents", kTarget})); }
     bool waitForProgress(int progress);
     bool waitForTargetAt(const QPoint& screenPlace, const QImage& reference, const QString& step);
     void waitForNextSecond();
@@ -128,7 +121,7 @@ bool EndToEndTest::closeKlikora() { return session_->closeWindow(window_, *kliko
 
 // The trainer page's top left corner on the screen, from the start button's designed place.
 QPoint EndToEndTest::pageOrigin() {
-    return parseBox(probe({"extents", kStart})).topLeft() - QPoint(8, 8);
+    return XSession::box(probe({"extents", kStart})).topLeft() - QPoint(8, 8);
 }
 
 bool EndToEndTest::waitForProgress(int progress) {
@@ -187,8 +180,8 @@ void EndToEndTest::windowOnScreen() {
     QCOMPARE(session_->clientGeometry(window_), QRect(193, 137, 418, 250));
     QCOMPARE(probe({"scrollbars"}), QString("0"));
     // Left to right: the start button, then the scale.
-    QCOMPARE(parseBox(probe({"extents", kStart})), QRect(203, 174, 75, 25));
-    QCOMPARE(parseBox(probe({"slider"})), QRect(291, 174, 297, 25));
+    QCOMPARE(XSession::box(probe({"extents", kStart})), QRect(203, 174, 75, 25));
+    QCOMPARE(XSession::box(probe({"slider"})), QRect(291, 174, 297, 25));
     const QImage shot = session_->screenshot("window");
     const QRgb face = shot.pixel(pageOrigin() + QPoint(60, 100));
     QVERIFY2(qRed(face) < 250 || qGreen(face) > 10, "the style sheet coloured the window");
@@ -225,7 +218,7 @@ void EndToEndTest::classicPainting() {
 
     // The thumb stands at 0, at the left end of the scale: the rows it covers run on without
     // a gap from its top edge to its point, clear of the tick marks further down.
-    const QRect slider = parseBox(probe({"slider"}));
+    const QRect slider = XSession::box(probe({"slider"}));
     const auto inked = [&](int y) {
         for (int x = slider.left(); x < slider.left() + 12; ++x) {
             if (brightness(shot.pixel(x, y)) != face) {
@@ -270,7 +263,7 @@ void EndToEndTest::roundByPointer() {
     QVERIFY(startKlikora({}, environment));
 
     const QPoint origin = pageOrigin();
-    session_->click(parseBox(probe({"extents", kStart})).center());
+    session_->click(XSession::box(probe({"extents", kStart})).center());
     QTRY_VERIFY_WITH_TIMEOUT(targetBox().isValid(), 10000);
     QCOMPARE(targetBox(), QRect(origin + model::Round::kDesignedPlace, kTargetSize));
     const QImage reference = session_->screenshot("target-shown").copy(targetBox());
@@ -355,16 +348,19 @@ void EndToEndTest::heldKeys() {
     session_->keys({"Tab", "space", "Tab"});
     QTRY_VERIFY_WITH_TIMEOUT(targetBox().isValid(), 10000);
 
-    session_->keyDown("space");
-    QTest::qWait(1500);
-    const QString whileHeld = probe({"progress"});
-    session_->keyUp("space");
-    QCOMPARE(whileHeld, QString("0"));
-    QVERIFY(waitForProgress(1));
+    // Three times: whether X's repeats would be taken for new presses varies from hold to hold.
     model::Round round;
     round.start();
-    round.targetClick(0, QString());
-    QCOMPARE(targetBox().topLeft(), origin + round.place());
+    for (int hold = 0; hold < 3; ++hold) {
+        session_->keyDown("space");
+        QTest::qWait(1500);
+        const QString whileHeld = probe({"progress"});
+        session_->keyUp("space");
+        QCOMPARE(whileHeld, QString::number(hold));
+        QVERIFY(waitForProgress(hold + 1));
+        round.targetClick(hold, QString());
+        QCOMPARE(targetBox().topLeft(), origin + round.place());
+    }
 
     session_->keyDown("Return");
     QTest::qWait(1500);
@@ -380,8 +376,8 @@ void EndToEndTest::heldKeys() {
         moves = QPoint(left, top) == place ? move : 0;
     }
     QVERIFY(moves > 0);
-    const int enterClicks = model::clicksFrom(moves, progress) - 1;
-    qInfo("Space held 1.5 s: 1 click; Enter held 1.5 s: %d clicks", enterClicks);
+    const int enterClicks = model::clicksFrom(moves, progress) - 3;
+    qInfo("Space held 1.5 s: 1 click, three times; Enter held 1.5 s: %d clicks", enterClicks);
     QVERIFY(enterClicks >= 2);
     QVERIFY(closeKlikora());
 }

@@ -9,17 +9,6 @@
 
 #include "XSession.h"
 
-namespace {
-
-QRect parseBox(const QString& text) {
-    const QStringList parts = text.split(' ');
-    return parts.size() == 4
-               ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt())
-               : QRect();
-}
-
-}  // namespace
-
 class HighDpiTest : public QObject {
     Q_OBJECT
 
@@ -63,8 +52,9 @@ void HighDpiTest::layoutOnScreen() {
     QTRY_COMPARE_WITH_TIMEOUT(session.probe({"progress"}).out, QString("0"), 20000);
 
     QCOMPARE(session.frameGeometry(window), QRect(192, 117, 420, 275));
-    QCOMPARE(parseBox(session.probe({"extents", "Старт"}).out), startButton.translated(pageOrigin));
-    QCOMPARE(parseBox(session.probe({"slider"}).out), scale.translated(pageOrigin));
+    QCOMPARE(XSession::box(session.probe({"extents", "Старт"}).out),
+             startButton.translated(pageOrigin));
+    QCOMPARE(XSession::box(session.probe({"slider"}).out), scale.translated(pageOrigin));
     QCOMPARE(session.probe({"scrollbars"}).out.toInt(), scrollBars);
 
     // Drawn in whole pixels: the frame's highlight line, then its shadow line, one pixel each,
@@ -86,10 +76,11 @@ void HighDpiTest::layoutOnScreen() {
     // Where the client area scrolls, it scrolls the focused target into view: the page's
     // origin is found again from the start button each time.
     const auto origin = [&] {
-        return parseBox(session.probe({"extents", "Старт"}).out).topLeft() - startButton.topLeft();
+        return XSession::box(session.probe({"extents", "Старт"}).out).topLeft() -
+               startButton.topLeft();
     };
     const auto targetInPage = [&] {
-        return parseBox(session.probe({"extents", "Нажми тут!"}).out).translated(-origin());
+        return XSession::box(session.probe({"extents", "Нажми тут!"}).out).translated(-origin());
     };
     session.keys({"Tab", "space", "Tab"});
     QTRY_COMPARE_WITH_TIMEOUT(targetInPage(), target, 10000);
@@ -100,7 +91,7 @@ void HighDpiTest::layoutOnScreen() {
         QTRY_COMPARE_WITH_TIMEOUT(session.probe({"progress"}).out, QString::number(move + 1),
                                   10000);
         QCOMPARE(targetInPage(), QRect(places[move], target.size()));
-        const QRect onScreen = parseBox(session.probe({"extents", "Нажми тут!"}).out);
+        const QRect onScreen = XSession::box(session.probe({"extents", "Нажми тут!"}).out);
         qInfo("%d dpi, move %d: target at %d,%d on the screen, %d,%d in the page", dpi, move + 1,
               onScreen.x(), onScreen.y(), places[move].x(), places[move].y());
     }
