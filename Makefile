@@ -1,17 +1,20 @@
 # SPDX-License-Identifier: MIT
 # The two commands users need: `make run` and `make test`. CMake does the real work.
 BUILD ?= build
+WINDOWS_BUILD ?= $(BUILD)-windows
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: run test package bench bench-peers bench-build configure clean
+.PHONY: run test package bench bench-peers bench-build configure windows clean
 
 run: configure
 	./$(BUILD)/src/klikora
 
-# Every test on the normal build, then again on a build with AddressSanitizer, LeakSanitizer
-# and UBSan (less the checks of the release build itself).
+# Every test on the normal build, the Windows build's under Wine among them, then again on a
+# build with AddressSanitizer, LeakSanitizer and UBSan (less the checks of the release build
+# itself).
 test: DEPS = test
-test: configure
+test: CONFIGURE_OPTIONS = -DKLIKORA_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))
+test: windows configure
 	cd $(BUILD) && ctest --output-on-failure
 	cmake -S . -B $(BUILD)-sanitize -DKLIKORA_SANITIZE=ON -DKLIKORA_WERROR=$(WERROR)
 	cmake --build $(BUILD)-sanitize --parallel
@@ -41,8 +44,20 @@ bench-build:
 DEPS ?= run
 configure:
 	scripts/install-deps $(DEPS)
-	cmake -S . -B $(BUILD) -DKLIKORA_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -DKLIKORA_WERROR=$(WERROR) $(CONFIGURE_OPTIONS)
 	cmake --build $(BUILD) --parallel
 
+# Klikora for 64-bit Windows, $(WINDOWS_BUILD)/klikora-1.0-win64.zip: unzip and run. Qt for
+# Windows is built once into the user's cache (scripts/qt-windows; about 25 minutes), then
+# reused. The programs the Wine test runs are built beside klikora.exe.
+windows:
+	scripts/install-deps windows
+	prefix=$$(scripts/qt-windows) && \
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	      -DCMAKE_PREFIX_PATH="$$prefix" -DQT_HOST_PATH=/usr -DKLIKORA_WERROR=$(WERROR) \
+	      -DKLIKORA_BUILD_TESTS=ON
+	cmake --build $(WINDOWS_BUILD) --parallel
+	cd $(WINDOWS_BUILD) && cpack
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(BUILD)-windows
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(WINDOWS_BUILD)

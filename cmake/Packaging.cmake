@@ -1,7 +1,15 @@
 # SPDX-License-Identifier: MIT
-# `cpack` (or `make package` in the build folder) builds a Debian package.
-set(CPACK_GENERATOR DEB)
+# `cpack` (or `make package` in the build folder) builds a Debian package, or for Windows
+# the zip users unpack and run: klikora-<version>-win64.zip.
 set(CPACK_PACKAGE_NAME klikora)
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME klikora-${PROJECT_VERSION}-win64)
+  include(CPack)
+  return()
+endif()
+set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_VENDOR Ravelko)
 set(CPACK_PACKAGE_CONTACT "Ravelko <${KLIKORA_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "practise the mouse with a timed clicking game")
@@ -12,10 +20,9 @@ set(CPACK_PACKAGE_DESCRIPTION
   "round's start and end times. It can be played with the keyboard too.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/klikora)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KLIKORA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window cannot open without the X11/Wayland platform plugins, which no library pulls in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)

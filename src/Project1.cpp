@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include <memory>
@@ -10,7 +11,30 @@
 #include "lifetime/Application.h"
 #include "lifetime/PlatformDefaults.h"
 #include "lifetime/StartupGuard.h"
+#include "lifetime/StartupShow.h"
 #include "mainicon.xpm"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// The program's icon: on Windows the resource MAINICON that Explorer shows for the file,
+// elsewhere the same pixels compiled in.
+QIcon applicationIcon() {
+#ifdef Q_OS_WIN
+    if (HICON icon = static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 32, 32, 0))) {
+        const QIcon resourceIcon(QPixmap::fromImage(QImage::fromHICON(icon)));
+        DestroyIcon(icon);
+        return resourceIcon;
+    }
+#endif
+    return QIcon(QPixmap(mainicon_xpm));
+}
+
+}  // namespace
 
 int main(int, char* argv[]) {
     lifetime::choosePlatformDefaults();
@@ -24,12 +48,12 @@ int main(int, char* argv[]) {
 
     // The classic look, in the colours of the user's desktop.
     QApplication::setStyle(new controls::ClassicStyle);
-    QApplication::setWindowIcon(QIcon(QPixmap(mainicon_xpm)));
+    QApplication::setWindowIcon(applicationIcon());
     controls::repeatHeldKeysAsPresses();
 
     try {
         TForm1 Form1;
-        Form1.show();
+        lifetime::showMainWindow(Form1, lifetime::startupShowRequest());
         return QApplication::exec();
     } catch (...) {
         // The window could not be created: report it as any other error, then give up.

@@ -16,8 +16,10 @@
 #include "controls/DesignScaling.h"
 #include "controls/DesignedOuterSize.h"
 #include "controls/RaisedBevel.h"
+#include "lifetime/SettingsChangeForwarder.h"
 #include "timetext/LocaleTimeSettings.h"
 #include "timetext/SystemClock.h"
+#include "timetext/WindowsTimeSettings.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -29,7 +31,15 @@ constexpr int kWindowFontPixels = 11;
 // The program's one game, from start to end of the process.
 training::TrainingState programState;
 
-timetext::TimeFormatSettings userLocaleSettings() { return timetext::readLocaleTimeSettings(); }
+// The user's settings as the system keeps them: Windows' locale API there, Qt's locale
+// data elsewhere.
+timetext::TimeFormatSettings userLocaleSettings() {
+#ifdef Q_OS_WIN
+    return timetext::readWindowsTimeSettings();
+#else
+    return timetext::readLocaleTimeSettings();
+#endif
+}
 
 }  // namespace
 
@@ -63,6 +73,7 @@ TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent
     new controls::DesignedOuterSize(this);
     applyScreenScale();
     timeSettings_ = time_.readSettings();
+    lifetime::forwardSettingsChanges();
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::moveFocusToNewPage);
     PageControl1->setFocus();
 }

@@ -4,8 +4,9 @@
 namespace lifetime {
 
 // While alive, a failure of the platform to start (no display, no usable platform plugin, no
-// screen) prints one line saying what is wrong and ends the process with exit code 1, instead
-// of aborting with a core dump or crashing later. Other messages of that phase are passed on
+// screen) prints one line saying what is wrong (on Windows, where nobody sees that line, it
+// shows an error box as well) and ends the process with exit code 1, instead of aborting with
+// a core dump or crashing later. Other messages of that phase are passed on
 // when it ends.
 class StartupGuard {
 public:

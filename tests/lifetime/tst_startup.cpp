@@ -13,6 +13,9 @@
 
 #include "lifetime/Application.h"
 #include "lifetime/ErrorText.h"
+#include "lifetime/StartupShow.h"
+
+Q_DECLARE_METATYPE(lifetime::StartupShow)
 
 namespace {
 
@@ -65,6 +68,8 @@ private slots:
     void fullStop();
     void applicationTitle_data();
     void applicationTitle();
+    void startupShow_data();
+    void startupShow();
     void errorInEventHandler_data();
     void errorInEventHandler();
     void withoutDisplay_data();
@@ -115,6 +120,30 @@ void StartupTest::applicationTitle() {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(lifetime::applicationTitle(path), title);
+}
+
+void StartupTest::startupShow_data() {
+    // clang-format off
+    QTest::addColumn<bool>("given");  // STARTF_USESHOWWINDOW
+    QTest::addColumn<unsigned>("command");
+    QTest::addColumn<lifetime::StartupShow>("shown");
+    using S = lifetime::StartupShow;
+    QTest::newRow("SW_SHOWMAXIMIZED") << true << 3u << S::Maximized;
+    QTest::newRow("SW_SHOWMINNOACTIVE") << true << 7u << S::MinimizedWithoutActivation;
+    QTest::newRow("SW_SHOWNORMAL") << true << 1u << S::AtItsPlace;
+    QTest::newRow("SW_SHOWDEFAULT") << true << 10u << S::AtItsPlace;
+    QTest::newRow("SW_SHOWMINIMIZED is not asked for") << true << 2u << S::AtItsPlace;
+    QTest::newRow("SW_MINIMIZE is not asked for") << true << 6u << S::AtItsPlace;
+    QTest::newRow("SW_HIDE still shows") << true << 0u << S::AtItsPlace;
+    QTest::newRow("command not given") << false << 3u << S::AtItsPlace;
+    // clang-format on
+}
+
+void StartupTest::startupShow() {
+    QFETCH(bool, given);
+    QFETCH(unsigned, command);
+    QFETCH(lifetime::StartupShow, shown);
+    QCOMPARE(lifetime::startupShowFromCommand(given, command), shown);
 }
 
 void StartupTest::errorInEventHandler_data() {

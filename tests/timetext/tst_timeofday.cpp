@@ -4,6 +4,7 @@
 #include "timetext/LocaleTimeSettings.h"
 #include "timetext/SystemClock.h"
 #include "timetext/TimeOfDayText.h"
+#include "timetext/WindowsTimeSettings.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ private slots:
     void patternReader();
     void localeReader_data();
     void localeReader();
+    void windowsValues_data();
+    void windowsValues();
 };
 
 void TimeOfDayTest::formatter_data() {
@@ -162,6 +165,47 @@ void TimeOfDayTest::localeReader() {
     QFETCH(QString, locale);
     QFETCH(QString, afternoon);
     QCOMPARE(format(timetext::readLocaleTimeSettings(QLocale(locale)), 14, 3, 7), afternoon);
+}
+
+void TimeOfDayTest::windowsValues_data() {
+    // clang-format off
+    // ITLZERO, ITIME, ITIMEMARKPOSN, STIME, S1159, S2359 as Windows' locale API gives them.
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("afternoon");  // 14:03:07
+    QTest::addColumn<QString>("morning");    // 09:05:01
+
+    const QString u = kUnreadable;
+    QTest::newRow("ru-RU") << QStringList{"1", "1", "0", ":", "", ""} << "14:03:07" << "09:05:01";
+    QTest::newRow("en-US") << QStringList{"0", "0", "0", ":", "AM", "PM"} << "2:03:07 PM" << "9:05:01 AM";
+    QTest::newRow("24h without leading zero") << QStringList{"0", "1", "0", ":", "AM", "PM"} << "14:03:07" << "9:05:01";
+    QTest::newRow("12h with leading zero") << QStringList{"1", "0", "0", ":", "AM", "PM"} << "02:03:07 PM" << "09:05:01 AM";
+    QTest::newRow("designator before") << QStringList{"0", "0", "1", ":", "오전", "오후"} << "오후 2:03:07" << "오전 9:05:01";
+    QTest::newRow("any non-zero number counts") << QStringList{"2", "7", "1", ":", "a", "p"} << "14:03:07" << "09:05:01";
+    QTest::newRow("own separator") << QStringList{"1", "1", "0", ".", "", ""} << "14.03.07" << "09.05.01";
+    QTest::newRow("longer separator reads as colon") << QStringList{"1", "1", "0", " h ", "", ""} << "14:03:07" << "09:05:01";
+    QTest::newRow("unreadable separator reads as colon") << QStringList{"1", "1", "0", u, "", ""} << "14:03:07" << "09:05:01";
+    QTest::newRow("unreadable designators: am and pm") << QStringList{"0", "0", "0", ":", u, u} << "2:03:07 pm" << "9:05:01 am";
+    QTest::newRow("empty designators: none") << QStringList{"0", "0", "0", ":", "", ""} << "2:03:07" << "9:05:01";
+    QTest::newRow("unreadable numbers count as 0") << QStringList{u, u, u, ":", "AM", "PM"} << "2:03:07 PM" << "9:05:01 AM";
+    QTest::newRow("numbers that are not numbers count as 0") << QStringList{"yes", "x", "-", ":", "AM", "PM"} << "2:03:07 PM" << "9:05:01 AM";
+    // clang-format on
+}
+
+void TimeOfDayTest::windowsValues() {
+    QFETCH(QStringList, values);
+    QFETCH(QString, afternoon);
+    QFETCH(QString, morning);
+
+    const auto value = [&values](int i) -> std::optional<QString> {
+        if (values.at(i) == kUnreadable) {
+            return std::nullopt;
+        }
+        return values.at(i);
+    };
+    const auto settings = timetext::timeSettingsFromWindowsValues(
+        {value(0), value(1), value(2), value(3), value(4), value(5)});
+    QCOMPARE(format(settings, 14, 3, 7), afternoon);
+    QCOMPARE(format(settings, 9, 5, 1), morning);
 }
 
 QTEST_APPLESS_MAIN(TimeOfDayTest)

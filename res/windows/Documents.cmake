@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: MIT
+# What the Windows zip carries beside the program: a read-me, Klikora's licence, the notice
+# for the software linked into the program and those licences' texts, all from Debian's own
+# files on the build machine.
+
+# The Qt source the program was built with: scripts/qt-windows records it in its prefix.
+set(KLIKORA_QT_VERSION ${Qt6_VERSION})
+set(KLIKORA_QT_SOURCE_VERSION "")
+foreach(prefix IN LISTS CMAKE_PREFIX_PATH)
+  if(EXISTS ${prefix}/klikora-qt-build.txt)
+    file(STRINGS ${prefix}/klikora-qt-build.txt record REGEX "qt6-base ")
+    string(REGEX REPLACE ".*qt6-base ([^ ,]+).*" "\\1" KLIKORA_QT_SOURCE_VERSION "${record}")
+    break()
+  endif()
+endforeach()
+if(KLIKORA_QT_SOURCE_VERSION STREQUAL "")
+  execute_process(COMMAND dpkg-query -W -f=\${source:Version} qt6-base-dev
+                  OUTPUT_VARIABLE KLIKORA_QT_SOURCE_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+
+# Windows' own line ends, so that every editor there shows them as meant; the templates'
+# first line (their licence tag) is not part of the text.
+set(windows_documents ${CMAKE_CURRENT_BINARY_DIR}/windows)
+foreach(document README NOTICE)
+  file(READ ${CMAKE_CURRENT_SOURCE_DIR}/windows/${document}.txt.in text)
+  string(REGEX REPLACE "^[^\n]*SPDX-License-Identifier[^\n]*\n" "" text "${text}")
+  file(CONFIGURE OUTPUT ${windows_documents}/${document}.txt CONTENT "${text}" @ONLY
+       NEWLINE_STYLE CRLF)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_CURRENT_SOURCE_DIR}/windows/${document}.txt.in)
+endforeach()
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE text)
+file(CONFIGURE OUTPUT ${windows_documents}/LICENSE.txt CONTENT "${text}" NEWLINE_STYLE CRLF)
+
+set(licenses
+  "/usr/share/common-licenses/LGPL-3|LGPL-3.txt"
+  "/usr/share/common-licenses/GPL-3|GPL-3.txt"
+  "/usr/share/doc/libqt6core6/copyright|qt6-base-copyright.txt"
+  "/usr/share/doc/mingw-w64-x86-64-dev/copyright|mingw-w64-copyright.txt")
+foreach(entry IN LISTS licenses)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 source)
+  list(GET entry 1 name)
+  if(NOT EXISTS ${source})
+    message(FATAL_ERROR "${source} is missing: the Windows zip must carry it as ${name}")
+  endif()
+  install(FILES ${source} DESTINATION licenses RENAME ${name})
+endforeach()
+install(FILES ${windows_documents}/README.txt ${windows_documents}/NOTICE.txt
+              ${windows_documents}/LICENSE.txt DESTINATION .)

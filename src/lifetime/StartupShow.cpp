@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "StartupShow.h"
+
+#include <QWidget>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace lifetime {
+namespace {
+
+// The show commands of the Windows API, so that the choice reads the same everywhere.
+constexpr unsigned kShowMaximized = 3;      // SW_SHOWMAXIMIZED
+constexpr unsigned kShowMinNoActivate = 7;  // SW_SHOWMINNOACTIVE
+
+}  // namespace
+
+StartupShow startupShowFromCommand(bool commandGiven, unsigned showCommand) {
+    if (!commandGiven) {
+        return StartupShow::AtItsPlace;
+    }
+    switch (showCommand) {
+        case kShowMaximized:
+            return StartupShow::Maximized;
+        case kShowMinNoActivate:
+            return StartupShow::MinimizedWithoutActivation;
+        default:
+            return StartupShow::AtItsPlace;
+    }
+}
+
+StartupShow startupShowRequest() {
+#ifdef Q_OS_WIN
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    return startupShowFromCommand((info.dwFlags & STARTF_USESHOWWINDOW) != 0, info.wShowWindow);
+#else
+    return StartupShow::AtItsPlace;
+#endif
+}
+
+void showMainWindow(QWidget& window, StartupShow how) {
+    switch (how) {
+        case StartupShow::Maximized:
+            window.showMaximized();
+            break;
+        case StartupShow::MinimizedWithoutActivation:
+            window.setAttribute(Qt::WA_ShowWithoutActivating);
+            window.showMinimized();
+            break;
+        case StartupShow::AtItsPlace:
+            window.show();
+            break;
+    }
+}
+
+}  // namespace lifetime
