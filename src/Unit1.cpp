@@ -16,7 +16,6 @@
 #include "controls/DesignScaling.h"
 #include "controls/DesignedOuterSize.h"
 #include "controls/RaisedBevel.h"
-#include "lifetime/SettingsChangeForwarder.h"
 #include "timetext/LocaleTimeSettings.h"
 #include "timetext/SystemClock.h"
 #include "timetext/WindowsTimeSettings.h"
@@ -73,7 +72,6 @@ TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent
     new controls::DesignedOuterSize(this);
     applyScreenScale();
     timeSettings_ = time_.readSettings();
-    lifetime::forwardSettingsChanges();
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::moveFocusToNewPage);
     PageControl1->setFocus();
 }

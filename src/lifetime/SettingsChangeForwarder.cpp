@@ -31,13 +31,8 @@ bool SettingsChangeForwarder::nativeEventFilter(const QByteArray& eventType, voi
     return false;  // Qt still sees it: the same message also announces theme changes
 }
 
-void forwardSettingsChanges() {
-    static SettingsChangeForwarder forwarder;
-    static bool installed = false;
-    if (!installed && QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installNativeEventFilter(&forwarder);
-        installed = true;
-    }
+SettingsChangeForwarder::SettingsChangeForwarder() {
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 }  // namespace lifetime
