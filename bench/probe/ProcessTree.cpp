@@ -55,6 +55,19 @@ long statusValue(const std::string& path, const std::string& key) {
     return 0;
 }
 
+// The sum of what `value` reads from each thread's /proc folder, over all the processes.
+template <typename Value>
+long long sumOverThreads(const std::vector<pid_t>& processes, Value value) {
+    long long sum = 0;
+    for (pid_t pid : processes) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+        for (pid_t task : numberedEntries(tasks)) {
+            sum += value(tasks + std::to_string(task));
+        }
+    }
+    return sum;
+}
+
 }  // namespace
 
 std::vector<pid_t> processTree(pid_t root) {
@@ -95,31 +108,18 @@ long long cpuTicks(const std::vector<pid_t>& processes) {
 }
 
 long long runNanoseconds(const std::vector<pid_t>& processes) {
-    long long sum = 0;
-    for (pid_t pid : processes) {
-        const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
-        for (pid_t task : numberedEntries(tasks)) {
-            std::ifstream schedstat(tasks + std::to_string(task) + "/schedstat");
-            long long running = 0;
-            if (schedstat >> running) {
-                sum += running;
-            }
-        }
-    }
-    return sum;
+    return sumOverThreads(processes, [](const std::string& task) {
+        std::ifstream schedstat(task + "/schedstat");
+        long long running = 0;
+        return schedstat >> running ? running : 0;
+    });
 }
 
 long long contextSwitches(const std::vector<pid_t>& processes) {
-    long long sum = 0;
-    for (pid_t pid : processes) {
-        const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
-        for (pid_t task : numberedEntries(tasks)) {
-            const std::string status = tasks + std::to_string(task) + "/status";
-            sum += statusValue(status, "voluntary_ctxt_switches:") +
-                   statusValue(status, "nonvoluntary_ctxt_switches:");
-        }
-    }
-    return sum;
+    return sumOverThreads(processes, [](const std::string& task) {
+        return statusValue(task + "/status", "voluntary_ctxt_switches:") +
+               statusValue(task + "/status", "nonvoluntary_ctxt_switches:");
+    });
 }
 
 }  // namespace probe

@@ -263,7 +263,7 @@ XSession::Result XSession::probe(const QStringList& question) const {
 }
 
 QRect XSession::box(const QString& answer) {
-    const QStringList parts = answer.split(' ');
+    const QStringList parts = answer.trimmed().split(' ');
     return parts.size() == 4
                ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt())
                : QRect();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "RoundModel.h"
+#include "Screenshots.h"
 #include "XSession.h"
 
 namespace {
@@ -20,21 +21,6 @@ constexpr char kCaption[] = "Klikora v1.0";
 constexpr char kStart[] = "Старт";
 constexpr char kTarget[] = "Нажми тут!";
 const QSize kTargetSize(75, 25);
-
-double sameFraction(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull()) {
-        return 0;
-    }
-    int same = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            same += a.pixel(x, y) == b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return double(same) / (a.width() * a.height());
-}
-
-int brightness(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel); }
 
 // Every time of day from `from` to `to`, both included, as the program should write it.
 QStringList timesBetween(const QTime& from, const QTime& to, const QString& pattern) {
@@ -140,7 +126,8 @@ bool EndToEndTest::waitForTargetAt(const QPoint& screenPlace, const QImage& refe
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         const QImage shot = session_->screenshot(step);
-        if (sameFraction(shot.copy(QRect(screenPlace, kTargetSize)), reference) > 0.8) {
+        if (screenshots::sameFraction(shot.copy(QRect(screenPlace, kTargetSize)), reference) >
+            0.8) {
             return true;
         }
         QTest::qWait(50);
@@ -203,25 +190,25 @@ void EndToEndTest::classicPainting() {
     QVERIFY(startKlikora());
     const QPoint origin = pageOrigin();
     const QImage shot = session_->screenshot("classic");
-    const int face = brightness(shot.pixel(origin + QPoint(20, 60)));
+    const int face = screenshots::brightness(shot.pixel(origin + QPoint(20, 60)));
     const QRect bevel(origin + QPoint(8, 40), QSize(385, 145));
     const int middleY = bevel.center().y();
     const int middleX = bevel.center().x();
-    QVERIFY(brightness(shot.pixel(bevel.left(), middleY)) > face);       // highlight
-    QVERIFY(brightness(shot.pixel(bevel.left() + 1, middleY)) < face);   // shadow
-    QVERIFY(brightness(shot.pixel(bevel.right() - 1, middleY)) > face);  // highlight
-    QVERIFY(brightness(shot.pixel(bevel.right(), middleY)) < face);      // shadow
-    QVERIFY(brightness(shot.pixel(middleX, bevel.top())) > face);
-    QVERIFY(brightness(shot.pixel(middleX, bevel.top() + 1)) < face);
-    QVERIFY(brightness(shot.pixel(middleX, bevel.bottom() - 1)) > face);
-    QVERIFY(brightness(shot.pixel(middleX, bevel.bottom())) < face);
+    QVERIFY(screenshots::brightness(shot.pixel(bevel.left(), middleY)) > face);       // highlight
+    QVERIFY(screenshots::brightness(shot.pixel(bevel.left() + 1, middleY)) < face);   // shadow
+    QVERIFY(screenshots::brightness(shot.pixel(bevel.right() - 1, middleY)) > face);  // highlight
+    QVERIFY(screenshots::brightness(shot.pixel(bevel.right(), middleY)) < face);      // shadow
+    QVERIFY(screenshots::brightness(shot.pixel(middleX, bevel.top())) > face);
+    QVERIFY(screenshots::brightness(shot.pixel(middleX, bevel.top() + 1)) < face);
+    QVERIFY(screenshots::brightness(shot.pixel(middleX, bevel.bottom() - 1)) > face);
+    QVERIFY(screenshots::brightness(shot.pixel(middleX, bevel.bottom())) < face);
 
     // The thumb stands at 0, at the left end of the scale: the rows it covers run on without
     // a gap from its top edge to its point, clear of the tick marks further down.
     const QRect slider = XSession::box(probe({"slider"}));
     const auto inked = [&](int y) {
         for (int x = slider.left(); x < slider.left() + 12; ++x) {
-            if (brightness(shot.pixel(x, y)) != face) {
+            if (screenshots::brightness(shot.pixel(x, y)) != face) {
                 return true;
             }
         }
@@ -390,10 +377,11 @@ void EndToEndTest::pageSwitchKeepsTrainerState() {
     const QRect target = targetBox();
     const QImage trainer = session_->screenshot("trainer");
     session_->keys({"ctrl+Tab"});
-    QTRY_VERIFY_WITH_TIMEOUT(sameFraction(session_->screenshot("about"), trainer) < 0.99, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        screenshots::sameFraction(session_->screenshot("about"), trainer) < 0.99, 10000);
     session_->keys({"ctrl+shift+Tab"});
-    QTRY_VERIFY_WITH_TIMEOUT(sameFraction(session_->screenshot("trainer-again"), trainer) > 0.999,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        screenshots::sameFraction(session_->screenshot("trainer-again"), trainer) > 0.999, 10000);
     QCOMPARE(probe({"progress"}), QString("3"));
     QCOMPARE(probe({"status"}), QString());
     QCOMPARE(targetBox(), target);

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "Screenshots.h"
 #include "XSession.h"
 
 class HighDpiTest : public QObject {
@@ -61,10 +62,7 @@ void HighDpiTest::layoutOnScreen() {
     // along its left and top edges.
     const QImage shot = session.screenshot(QStringLiteral("dpi-%1").arg(dpi));
     const QPoint corner = pageOrigin + frame;
-    const auto brightness = [&](const QPoint& p) {
-        const QRgb pixel = shot.pixel(p);
-        return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
-    };
+    const auto brightness = [&](const QPoint& p) { return screenshots::brightness(shot.pixel(p)); };
     const int face = brightness(corner + QPoint(30, 30));
     QVERIFY(brightness(corner + QPoint(0, 20)) > face);
     QVERIFY(brightness(corner + QPoint(1, 20)) < face);

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "RoundModel.h"
+#include "Screenshots.h"
 #include "XSession.h"
 
 namespace {
@@ -46,45 +47,11 @@ QString windowsPath(const QString& unixPath) {
     return "Z:" + QDir::toNativeSeparators(unixPath).replace('/', '\\');
 }
 
-double sameFraction(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull()) {
-        return 0;
-    }
-    int same = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            same += a.pixel(x, y) == b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return double(same) / (a.width() * a.height());
-}
-
-// The bounding box of the pixels that differ inside the area given.
-QRect changedRegion(const QImage& before, const QImage& after, const QRect& area) {
-    QRect changed;
-    const QRect inside = area.intersected(before.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y)) {
-                changed |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return changed;
-}
-
 // The session without the accessibility bus: Qt for Windows does not join it.
 XSession::Options sessionOptions() {
     XSession::Options options;
     options.accessibility = false;
     return options;
-}
-
-QRect parseBox(const QString& text) {
-    const QStringList parts = text.trimmed().split(' ');
-    return parts.size() == 4
-               ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt())
-               : QRect();
 }
 
 }  // namespace
@@ -258,7 +225,8 @@ bool WineTest::waitForImage(const QRect& area, const QImage& expected, const QSt
     const QDeadlineTimer deadline(20000);
     do {
         const QImage seen = shotOf(area, step);
-        if (fraction >= 1.0 ? seen == expected : sameFraction(seen, expected) > fraction) {
+        if (fraction >= 1.0 ? seen == expected
+                            : screenshots::sameFraction(seen, expected) > fraction) {
             return true;
         }
         QTest::qWait(100);
@@ -288,8 +256,8 @@ WineTest::Reference WineTest::reference(const QString& line, const QString& lang
         qWarning("reference window missing or not at its place");
         return result;
     }
-    const QRect status = parseBox(boxes[0]);
-    const QRect start = parseBox(boxes[1]);
+    const QRect status = XSession::box(boxes[0]);
+    const QRect start = XSession::box(boxes[1]);
     // Painted once two screenshots a moment apart agree.
     QImage previous;
     for (int attempt = 0; attempt < 40; ++attempt) {
@@ -329,9 +297,10 @@ QPoint WineTest::revealTarget(const std::function<void()>& pressStart, const QRe
         QTest::qWait(100);
         const QImage after = session_.screenshot("target-shown");
         // The start button takes the focus too; only the target appears below it.
-        appeared = changedRegion(before, after,
-                                 QRect(QPoint(kDesignedFrame.left(), startRect.bottom() + 8),
-                                       kDesignedFrame.bottomRight()));
+        appeared =
+            screenshots::changedRegion(before, after,
+                                       QRect(QPoint(kDesignedFrame.left(), startRect.bottom() + 8),
+                                             kDesignedFrame.bottomRight()));
     }
     if (appeared.size() != kTargetSize) {
         return {};
