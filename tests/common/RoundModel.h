@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -9,6 +10,11 @@
 // The tests' own model of the game, written from its rules and sharing no code with the
 // program: a test that compared the program with the program's own code could not fail.
 namespace model {
+
+// The target's first eleven places from a fresh start, worked out by hand from the rules.
+inline const QList<QPoint> kFirstPlaces{{16, 51},  {270, 69}, {96, 117}, {110, 64},
+                                        {126, 92}, {40, 97},  {36, 135}, {33, 78},
+                                        {287, 86}, {245, 82}, {222, 135}};
 
 // The generator: a 32-bit state, 0 at start and never seeded. A draw below n first sets the
 // state to state * 134775813 + 1 (mod 2^32), then gives floor(n * state / 2^32).

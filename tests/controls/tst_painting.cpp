@@ -4,14 +4,9 @@
 
 #include <QSlider>
 
+#include "Screenshots.h"
 #include "controls/ClassicStyle.h"
 #include "controls/RaisedBevel.h"
-
-namespace {
-
-int brightness(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel); }
-
-}  // namespace
 
 class PaintingTest : public QObject {
     Q_OBJECT
@@ -74,10 +69,10 @@ void PaintingTest::trackBarThumbAndChannel() {
     palette.setColor(QPalette::Base, Qt::white);
     slider.setPalette(palette);
     const QImage image = slider.grab().toImage();
-    const int face = brightness(QColor(212, 208, 200).rgb());
+    const int face = screenshots::brightness(QColor(212, 208, 200).rgb());
     const auto inked = [&](int y) {
         for (int x = 0; x < 12; ++x) {
-            if (brightness(image.pixel(x, y)) != face) {
+            if (screenshots::brightness(image.pixel(x, y)) != face) {
                 return true;
             }
         }

@@ -64,7 +64,6 @@ private:
     QString probe(const QStringList& question);
     QPoint pageOrigin();
     QRect targetBox() { return XSession::box(probe({"extents", kTarget})); }
-    bool waitForProgress(int progress);
     bool waitForTargetAt(const QPoint& screenPlace, const QImage& reference, const QString& step);
     void waitForNextSecond();
 
@@ -108,17 +107,6 @@ bool EndToEndTest::closeKlikora() { return session_->closeWindow(window_, *kliko
 // The trainer page's top left corner on the screen, from the start button's designed place.
 QPoint EndToEndTest::pageOrigin() {
     return XSession::box(probe({"extents", kStart})).topLeft() - QPoint(8, 8);
-}
-
-bool EndToEndTest::waitForProgress(int progress) {
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (probe({"progress"}) == QString::number(progress)) {
-            return true;
-        }
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 bool EndToEndTest::waitForTargetAt(const QPoint& screenPlace, const QImage& reference,
@@ -263,7 +251,7 @@ void EndToEndTest::roundByPointer() {
         const QTime before = QTime::currentTime();
         session_->click(origin + from + QPoint(kTargetSize.width() / 2, kTargetSize.height() / 2));
         round.targetClick(round.progress(), QString());
-        QVERIFY2(waitForProgress(round.progress()),
+        QVERIFY2(session_->waitForProgress(round.progress()),
                  qPrintable(QStringLiteral("progress after click %1").arg(click)));
         QVERIFY2(waitForTargetAt(origin + round.place(), reference,
                                  QStringLiteral("click-%1").arg(click)),
@@ -315,7 +303,7 @@ void EndToEndTest::roundByKeyboard() {
     for (int click = 1; click <= 10; ++click) {
         session_->keys({click % 2 == 0 ? "Return" : "space"});
         round.targetClick(round.progress(), QString());
-        QVERIFY(waitForProgress(click));
+        QVERIFY(session_->waitForProgress(click));
         QCOMPARE(targetBox().topLeft(), origin + round.place());
     }
     QCOMPARE(probe({"status"}), QString());
@@ -344,7 +332,7 @@ void EndToEndTest::heldKeys() {
         const QString whileHeld = probe({"progress"});
         session_->keyUp("space");
         QCOMPARE(whileHeld, QString::number(hold));
-        QVERIFY(waitForProgress(hold + 1));
+        QVERIFY(session_->waitForProgress(hold + 1));
         round.targetClick(hold, QString());
         QCOMPARE(targetBox().topLeft(), origin + round.place());
     }
@@ -373,7 +361,7 @@ void EndToEndTest::heldKeys() {
 void EndToEndTest::pageSwitchKeepsTrainerState() {
     QVERIFY(startKlikora());
     session_->keys({"Tab", "space", "Tab", "Return", "Return", "Return"});
-    QVERIFY(waitForProgress(3));
+    QVERIFY(session_->waitForProgress(3));
     const QRect target = targetBox();
     const QImage trainer = session_->screenshot("trainer");
     session_->keys({"ctrl+Tab"});

@@ -15,15 +15,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "RoundModel.h"
 #include "WindowFixture.h"
 #include "controls/ClassicStyle.h"
 #include "controls/FontStandIns.h"
 #include "controls/RaisedBevel.h"
 
 namespace {
-
-const QList<QPoint> kPlaces{{16, 51},  {270, 69}, {96, 117}, {110, 64}, {126, 92}, {40, 97},
-                            {36, 135}, {33, 78},  {287, 86}, {245, 82}, {222, 135}};
 
 QWidget* focused() { return QApplication::focusWidget(); }
 
@@ -322,7 +320,7 @@ void WindowTest::wholeRoundByMouse() {
     f.clock = QTime(14, 3, 7, 900);
     for (int move = 0; move < 10; ++move) {
         f.clickTarget();
-        QCOMPARE(f.targetPlace(), kPlaces[move]);
+        QCOMPARE(f.targetPlace(), model::kFirstPlaces[move]);
         QCOMPARE(f.progress(), move + 1);
         f.clock = f.clock.addSecs(2);
     }
@@ -331,12 +329,12 @@ void WindowTest::wholeRoundByMouse() {
     f.clickTarget();
     QCOMPARE(f.status(), QString("Your Time is:14:03:07.....14:03:29"));
     QCOMPARE(f.progress(), 0);
-    QCOMPARE(f.targetPlace(), kPlaces[9]);
+    QCOMPARE(f.targetPlace(), model::kFirstPlaces[9]);
 
     f.clickStart();  // changes nothing while a round is on
     f.clickTarget();
     QCOMPARE(f.progress(), 1);
-    QCOMPARE(f.targetPlace(), kPlaces[10]);
+    QCOMPARE(f.targetPlace(), model::kFirstPlaces[10]);
     QCOMPARE(f.status(), QString("Your Time is:14:03:07.....14:03:29"));
     QCOMPARE(QString::fromStdString(f.state.startTimeText), QString("14:03:29"));
 }
@@ -364,7 +362,7 @@ void WindowTest::wholeRoundByKeyboard() {
 
     for (int move = 0; move < 10; ++move) {
         pressKey(move % 3 == 0 ? Qt::Key_Space : move % 3 == 1 ? Qt::Key_Return : Qt::Key_Enter);
-        QCOMPARE(f.targetPlace(), kPlaces[move]);
+        QCOMPARE(f.targetPlace(), model::kFirstPlaces[move]);
         QCOMPARE(focused(), f.form->Button2);
     }
     f.clock = QTime(14, 4, 0);
