@@ -191,7 +191,12 @@ void WindowTest::layout() {
         QCOMPARE(widget->font().bold() || widget->font().italic() || widget->font().underline(),
                  false);
     } else {
-        QCOMPARE(widget->font().family(), QApplication::font(widget).family());
+        // The system's font: the platform's general font, in its own family and size.
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QCOMPARE(widget->font().family(), system.family());
+        QCOMPARE(widget->font().pointSizeF(), system.pointSizeF());
+        QCOMPARE(widget->font().pixelSize(), system.pixelSize());
+        QCOMPARE(QFontInfo(widget->font()).pixelSize(), QFontInfo(system).pixelSize());
     }
 }
 
@@ -516,24 +521,36 @@ void WindowTest::tabOrder() {
 
 void WindowTest::pageSwitchingByKeyboard_data() {
     // clang-format off
+    QTest::addColumn<bool>("targetShown");
     QTest::addColumn<QString>("focusAt");
     QTest::addColumn<QStringList>("expected");  // page, focus after Ctrl+Tab; again; Ctrl+Shift+Tab
 
-    QTest::newRow("from the start button") << "Button1" << QStringList{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
-    QTest::newRow("from the scale") << "TrackBar1" << QStringList{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
-    QTest::newRow("from the tab row") << "qt_tabwidget_tabbar" << QStringList{"TabSheet2", "qt_tabwidget_tabbar", "TabSheet1", "qt_tabwidget_tabbar", "TabSheet2", "qt_tabwidget_tabbar"};
+    const QStringList toFirstControls{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
+    QTest::newRow("from the start button") << false << "Button1" << toFirstControls;
+    QTest::newRow("from the scale") << false << "TrackBar1" << toFirstControls;
+    QTest::newRow("from the tab row") << false << "qt_tabwidget_tabbar" << QStringList{"TabSheet2", "qt_tabwidget_tabbar", "TabSheet1", "qt_tabwidget_tabbar", "TabSheet2", "qt_tabwidget_tabbar"};
+    // With the target shown, focus could land on it, the second control of the page.
+    QTest::newRow("target shown, from the start button") << true << "Button1" << toFirstControls;
+    QTest::newRow("target shown, from the target") << true << "Button2" << toFirstControls;
+    QTest::newRow("target shown, from the scale") << true << "TrackBar1" << toFirstControls;
     // clang-format on
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab switch pages, wrapping round; focus on a control of the page
 // being left moves to the first control of the new page.
 void WindowTest::pageSwitchingByKeyboard() {
+    QFETCH(bool, targetShown);
     QFETCH(QString, focusAt);
     QFETCH(QStringList, expected);
 
     WindowFixture f;
     QVERIFY(f.showActive());
+    if (targetShown) {
+        f.clickStart();
+        QVERIFY(f.form->Button2->isVisible());
+    }
     f.form->findChild<QWidget*>(focusAt)->setFocus();
+    QCOMPARE(focused()->objectName(), focusAt);
     QStringList seen;
     for (Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
