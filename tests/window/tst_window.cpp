@@ -417,6 +417,16 @@ void WindowTest::sliderUserMoves_data() {
     QTest::newRow("Home: 0 notes a new start") << 7 << "Home" << 0 << 1 << "";
     QTest::newRow("End: 10 reports with no start time") << 3 << "End" << 10 << 0 << "Your Time is:.....14:03:07";
     QTest::newRow("Right at 10 stays") << 10 << "Right" << 10 << 0 << "Your Time is:.....14:03:07";
+    QTest::newRow("Up steps up by 1") << 3 << "Up" << 4 << 5 << "";
+    QTest::newRow("Down steps down by 1") << 3 << "Down" << 2 << 3 << "";
+    QTest::newRow("Left at 0 stays") << 0 << "Left" << 0 << 1 << "";
+    QTest::newRow("PageUp at 9 stops at 10") << 9 << "PageUp" << 10 << 0 << "Your Time is:.....14:03:07";
+    QTest::newRow("PageDown at 1 stops at 0") << 1 << "PageDown" << 0 << 1 << "";
+    QTest::newRow("thumb dragged two places right") << 3 << "drag 57" << 5 << 6 << "";
+    QTest::newRow("thumb dragged one place left") << 3 << "drag -29" << 2 << 3 << "";
+    QTest::newRow("thumb dragged less than half a place stays") << 3 << "drag 14" << 3 << 4 << "";
+    QTest::newRow("thumb dragged past the right end") << 3 << "drag 400" << 10 << 0 << "Your Time is:.....14:03:07";
+    QTest::newRow("thumb dragged past the left end: a new start") << 7 << "drag -400" << 0 << 1 << "";
     QTest::newRow("channel click right of the thumb pages up") << 3 << "channel right" << 5 << 6 << "";
     QTest::newRow("channel click left of the thumb pages down") << 6 << "channel left" << 4 << 5 << "";
     // clang-format on
@@ -448,11 +458,21 @@ void WindowTest::sliderUserMoves() {
         const int x = action.endsWith("right") ? slider->width() - 4 : 4;
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(x, thumb.center().y()));
         QCOMPARE(focused(), slider);
+    } else if (action.startsWith("drag")) {
+        // Taken by the middle of the thumb, where the tests' model of the scale has it.
+        const QPoint from = model::Scale::thumb(start).center();
+        const QPoint to = from + QPoint(action.section(' ', 1).toInt(), 0);
+        QTest::mousePress(slider, Qt::LeftButton, {}, from);
+        QTest::mouseMove(slider, to);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+        QCOMPARE(focused(), slider);
     } else {
         slider->setFocus();
         const QMap<QString, Qt::Key> keys{
-            {"Right", Qt::Key_Right},       {"Left", Qt::Key_Left}, {"PageUp", Qt::Key_PageUp},
-            {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
+            {"Right", Qt::Key_Right},   {"Left", Qt::Key_Left},
+            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+            {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+            {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}};
         pressKey(keys.value(action));
     }
     QCOMPARE(slider->value(), moved);
