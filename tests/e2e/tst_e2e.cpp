@@ -530,7 +530,8 @@ void EndToEndTest::pasteIntoAbout() {
         QVERIFY2(after.contains(marker), qPrintable(after));
         QCOMPARE(after.size(), original.size() + marker.size());
     } else {
-        QCOMPARE(after, original);
+        // The marker typed at the very end brings the last line break into the answer.
+        QCOMPARE(after, gesture == "middle click" ? original : original + "\n");
     }
     QVERIFY(closeKlikora());
     if (owner) {
