@@ -13,7 +13,6 @@ public:
         state_ = state_ * 134775813u + 1u;
         return static_cast<std::uint32_t>((std::uint64_t{n} * state_) >> 32);
     }
-    std::uint32_t state() const { return state_; }
 
 private:
     std::uint32_t state_ = 0;

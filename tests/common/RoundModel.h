@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QtCore/qnamespace.h>
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 
 // The tests' own model of the game, written from its rules and sharing no code with the
 // program: a test that compared the program with the program's own code could not fail.
 namespace model {
+
+// The target's first eleven places from a fresh start, worked out by hand from the rules.
+inline const QList<QPoint> kFirstPlaces{{16, 51},  {270, 69}, {96, 117}, {110, 64},
+                                        {126, 92}, {40, 97},  {36, 135}, {33, 78},
+                                        {287, 86}, {245, 82}, {222, 135}};
 
 // The generator: a 32-bit state, 0 at start and never seeded. A draw below n first sets the
 // state to state * 134775813 + 1 (mod 2^32), then gives floor(n * state / 2^32).
@@ -63,6 +72,79 @@ private:
     QPoint place_ = kDesignedPlace;
     QString startTime_;
     QString status_;
+};
+
+// The progress scale as the user moves it: a classic horizontal trackbar 297 pixels wide,
+// 0 to 10, its thumb 11 pixels along the channel and 20 across it at the scale's top, the
+// tick marks below. The thumb's left edge stands at value * 28.6 pixels (to the nearest
+// pixel) over the 286 pixels it can travel; a tick mark lies below each place's centre.
+struct Scale {
+    static constexpr int kWidth = 297;
+    static constexpr int kThumbLength = 11;
+    static constexpr int kThumbHeight = 20;
+    static constexpr int kTravel = kWidth - kThumbLength;
+    static constexpr int kMax = 10;
+
+    static int clamped(int value) { return std::clamp(value, 0, kMax); }
+    static int thumbLeft(int value) { return (2 * value * kTravel + kMax) / (2 * kMax); }
+    static int tickAt(int value) { return thumbLeft(value) + kThumbLength / 2; }
+    static QRect thumb(int value) { return {thumbLeft(value), 0, kThumbLength, kThumbHeight}; }
+
+    // The value whose thumb stands nearest a thumb left edge at x.
+    static int valueAt(int x) {
+        return x <= 0 ? 0 : x >= kTravel ? kMax : (2 * x * kMax + kTravel) / (2 * kTravel);
+    }
+
+    // A key pressed while the scale has the focus: the arrows step by 1 (right and up
+    // towards 10), Page Up and Page Down by 2, Home and End go to the ends; other keys
+    // leave the scale alone.
+    static int afterKey(int value, Qt::Key key) {
+        switch (key) {
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+                return clamped(value + 1);
+            case Qt::Key_Left:
+            case Qt::Key_Down:
+                return clamped(value - 1);
+            case Qt::Key_PageUp:
+                return clamped(value + 2);
+            case Qt::Key_PageDown:
+                return clamped(value - 2);
+            case Qt::Key_Home:
+                return 0;
+            case Qt::Key_End:
+                return kMax;
+            default:
+                return value;
+        }
+    }
+
+    // The left button pressed at `at`, moved to `to` and released there: a thumb taken
+    // follows the pointer to the nearest value; a press in the channel beside it pages by 2
+    // towards the press and the move does nothing; a press below the channel does nothing.
+    static int afterLeftDrag(int value, const QPoint& at, const QPoint& to) {
+        if (thumb(value).contains(at)) {
+            return valueAt(to.x() - (at.x() - thumbLeft(value)));
+        }
+        if (!QRect(0, 0, kWidth, kThumbHeight).contains(at)) {
+            return value;
+        }
+        const int towards = valueAt(at.x() - kThumbLength / 2);
+        return towards > value ? clamped(value + 2) : towards < value ? clamped(value - 2) : value;
+    }
+
+    // A click: the left button as above, the middle one puts the thumb's centre where it
+    // clicks, the right one does nothing.
+    static int afterClick(int value, Qt::MouseButton button, const QPoint& at) {
+        switch (button) {
+            case Qt::LeftButton:
+                return afterLeftDrag(value, at, at);
+            case Qt::MiddleButton:
+                return valueAt(at.x() - kThumbLength / 2);
+            default:
+                return value;
+        }
+    }
 };
 
 // How many clicks a target that has moved `moves` times and shows `progress` took from a

@@ -262,6 +262,11 @@ XSession::Result XSession::probe(const QStringList& question) const {
     return run("/usr/bin/python3", QStringList{KLIKORA_ATSPI_PROBE} + question);
 }
 
+bool XSession::waitForProgress(int progress, int timeoutMs) const {
+    return waitUntil(timeoutMs,
+                     [&] { return probe({"progress"}).out == QString::number(progress); });
+}
+
 QRect XSession::box(const QString& answer) {
     const QStringList parts = answer.trimmed().split(' ');
     return parts.size() == 4

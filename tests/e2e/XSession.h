@@ -82,6 +82,11 @@ public:
 
     // Asks tests/e2e/atspi_probe.py about the running Klikora, as a screen reader would.
     Result probe(const QStringList& question) const;
+    // Waits until the probe reads this value on the progress scale; false if it did not
+    // within timeoutMs.
+    bool waitForProgress(int progress, int timeoutMs = 10000) const;
+    // Polls until ready() holds; false if it did not within timeoutMs.
+    bool waitUntil(int timeoutMs, const std::function<bool()>& ready) const;
     // The probe's answer "x y width height" as a rectangle; null where it gave none.
     static QRect box(const QString& answer);
 
@@ -90,7 +95,6 @@ private:
     bool startXvfb();
     bool startWeston();
     std::unique_ptr<QProcess> startServer(const QString& program, const QStringList& arguments);
-    bool waitUntil(int timeoutMs, const std::function<bool()>& ready) const;
 
     Options options_;
     QTemporaryDir runtime_;

@@ -8,6 +8,9 @@
   atspi_probe.py extents NAME where the button called NAME is on the screen: x y width height
   atspi_probe.py slider       where the progress scale is on the screen: x y width height
   atspi_probe.py memo         the about page's text
+  atspi_probe.py focus        the role and name of what has the keyboard focus (the current
+                              page tab, which always counts as focused, left out)
+  atspi_probe.py labels       the texts of the labels showing, one a line
 """
 import sys
 import time
@@ -64,6 +67,12 @@ def main():
             sys.exit("no button called " + sys.argv[2])
         box = buttons[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x, box.y, box.width, box.height)
+    elif what == "focus":
+        focused = [n for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSED) and
+                   n.getRole() != pyatspi.ROLE_PAGE_TAB]
+        print("\n".join(n.getRoleName() + ": " + n.name for n in focused))
+    elif what == "labels":
+        print("\n".join(n.name for n in nodes if n.getRole() == pyatspi.ROLE_LABEL and showing(n)))
     else:
         sys.exit("unknown question: " + what)
 

@@ -54,6 +54,8 @@ private slots:
     void roundByPointer();
     void roundByKeyboard();
     void heldKeys();
+    void pressGivesFocus();
+    void windowBorder();
     void pageSwitchKeepsTrainerState();
     void pasteIntoAbout_data();
     void pasteIntoAbout();
@@ -64,7 +66,6 @@ private:
     QString probe(const QStringList& question);
     QPoint pageOrigin();
     QRect targetBox() { return XSession::box(probe({"extents", kTarget})); }
-    bool waitForProgress(int progress);
     bool waitForTargetAt(const QPoint& screenPlace, const QImage& reference, const QString& step);
     void waitForNextSecond();
 
@@ -108,17 +109,6 @@ bool EndToEndTest::closeKlikora() { return session_->closeWindow(window_, *kliko
 // The trainer page's top left corner on the screen, from the start button's designed place.
 QPoint EndToEndTest::pageOrigin() {
     return XSession::box(probe({"extents", kStart})).topLeft() - QPoint(8, 8);
-}
-
-bool EndToEndTest::waitForProgress(int progress) {
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (probe({"progress"}) == QString::number(progress)) {
-            return true;
-        }
-        QTest::qWait(50);
-    }
-    return false;
 }
 
 bool EndToEndTest::waitForTargetAt(const QPoint& screenPlace, const QImage& reference,
@@ -263,7 +253,7 @@ void EndToEndTest::roundByPointer() {
         const QTime before = QTime::currentTime();
         session_->click(origin + from + QPoint(kTargetSize.width() / 2, kTargetSize.height() / 2));
         round.targetClick(round.progress(), QString());
-        QVERIFY2(waitForProgress(round.progress()),
+        QVERIFY2(session_->waitForProgress(round.progress()),
                  qPrintable(QStringLiteral("progress after click %1").arg(click)));
         QVERIFY2(waitForTargetAt(origin + round.place(), reference,
                                  QStringLiteral("click-%1").arg(click)),
@@ -315,7 +305,7 @@ void EndToEndTest::roundByKeyboard() {
     for (int click = 1; click <= 10; ++click) {
         session_->keys({click % 2 == 0 ? "Return" : "space"});
         round.targetClick(round.progress(), QString());
-        QVERIFY(waitForProgress(click));
+        QVERIFY(session_->waitForProgress(click));
         QCOMPARE(targetBox().topLeft(), origin + round.place());
     }
     QCOMPARE(probe({"status"}), QString());
@@ -344,7 +334,7 @@ void EndToEndTest::heldKeys() {
         const QString whileHeld = probe({"progress"});
         session_->keyUp("space");
         QCOMPARE(whileHeld, QString::number(hold));
-        QVERIFY(waitForProgress(hold + 1));
+        QVERIFY(session_->waitForProgress(hold + 1));
         round.targetClick(hold, QString());
         QCOMPARE(targetBox().topLeft(), origin + round.place());
     }
@@ -352,7 +342,9 @@ void EndToEndTest::heldKeys() {
     session_->keyDown("Return");
     QTest::qWait(1500);
     session_->keyUp("Return");
-    QTest::qWait(300);
+    // Tab, sent after the last repeat, takes the focus to the scale once every click is done.
+    session_->keys({"Tab"});
+    QTRY_COMPARE_WITH_TIMEOUT(probe({"focus"}), QString("slider:"), 10000);
     const int progress = probe({"progress"}).toInt();
     const QPoint place = targetBox().topLeft() - origin;
     model::Generator generator;
@@ -369,11 +361,96 @@ void EndToEndTest::heldKeys() {
     QVERIFY(closeKlikora());
 }
 
+// A mouse press gives the pressed button the keyboard focus, before the button is let go:
+// then Space clicks the target that the mouse clicked, and the arrow keys step the scale
+// whose thumb it clicked.
+void EndToEndTest::pressGivesFocus() {
+    QVERIFY(startKlikora());
+    const QPoint origin = pageOrigin();
+    QVERIFY(!probe({"focus"}).startsWith("push button"));
+    const QPoint start = XSession::box(probe({"extents", kStart})).center();
+    session_->run("xdotool", {"mousemove", QString::number(start.x()), QString::number(start.y()),
+                              "mousedown", "1"});
+    const bool focusedWhilePressed = session_->waitUntil(
+        10000, [&] { return probe({"focus"}) == QString("push button: ") + kStart; });
+    const bool clickedWhilePressed = targetBox().isValid();
+    session_->run("xdotool", {"mouseup", "1"});
+    QVERIFY(focusedWhilePressed);
+    QVERIFY(!clickedWhilePressed);
+    QTRY_VERIFY_WITH_TIMEOUT(targetBox().isValid(), 10000);
+
+    model::Round round;
+    round.start();
+    session_->click(targetBox().center());
+    round.targetClick(round.progress(), QString());
+    QVERIFY(session_->waitForProgress(1));
+    QCOMPARE(probe({"focus"}), QString("push button: ") + kTarget);
+    session_->keys({"space"});
+    round.targetClick(round.progress(), QString());
+    QVERIFY(session_->waitForProgress(2));
+    QCOMPARE(targetBox().topLeft(), origin + round.place());
+
+    // Clicked on its thumb, the scale keeps its value and takes the focus.
+    const QRect slider = XSession::box(probe({"slider"}));
+    session_->click(slider.topLeft() + model::Scale::thumb(2).center());
+    QTRY_COMPARE_WITH_TIMEOUT(probe({"focus"}), QString("slider:"), 10000);
+    session_->keys({"Right"});
+    QVERIFY(session_->waitForProgress(model::Scale::afterKey(2, Qt::Key_Right)));
+    QVERIFY(closeKlikora());
+}
+
+// The border is the platform's default for a main window: resizable, with a caption, the
+// system menu, minimise and maximise boxes and a close box, as the window asks the window
+// manager in its hints and as the window manager then allows.
+void EndToEndTest::windowBorder() {
+    QVERIFY(startKlikora());
+    // Motif hints: flags, functions, decorations (the bits as Motif defines them).
+    const QString motif = session_->run("xprop", {"-id", window_, "_MOTIF_WM_HINTS"}).out;
+    const QStringList fields = motif.section(" = ", 1).split(", ");
+    QCOMPARE(fields.size(), 5);
+    const auto number = [](const QString& text) { return text.trimmed().toUInt(nullptr, 16); };
+    const unsigned flags = number(fields[0]);
+    const unsigned functions = number(fields[1]);
+    const unsigned decorations = number(fields[2]);
+    const unsigned resize = 0x2, minimize = 0x8, maximize = 0x10, close = 0x20;
+    const unsigned border = 0x2, resizeHandles = 0x4, title = 0x8, menu = 0x10, minimizeBox = 0x20,
+                   maximizeBox = 0x40;
+    const unsigned all = 0x1;  // "all but the bits set"
+    if ((flags & 0x1) != 0) {
+        const unsigned wanted = resize | minimize | maximize | close;
+        QCOMPARE((functions & all) != 0 ? ~functions & wanted : functions & wanted, wanted);
+    }
+    QVERIFY2((flags & 0x2) != 0, qPrintable(motif));
+    const unsigned looks = border | resizeHandles | title | menu | minimizeBox | maximizeBox;
+    QCOMPARE((decorations & all) != 0 ? ~decorations & looks : decorations & looks, looks);
+
+    // No maximum size, or one larger than the minimum: the user may resize it.
+    const QString sizes = session_->run("xprop", {"-id", window_, "WM_NORMAL_HINTS"}).out;
+    const QRegularExpression sizeHint("program specified (minimum|maximum) size: (\\d+) by (\\d+)");
+    QSize smallest, largest;
+    for (auto it = sizeHint.globalMatch(sizes); it.hasNext();) {
+        const auto match = it.next();
+        (match.captured(1) == "minimum" ? smallest : largest) =
+            QSize(match.captured(2).toInt(), match.captured(3).toInt());
+    }
+    QVERIFY2(largest.isEmpty() ||
+                 (largest.width() > smallest.width() && largest.height() > smallest.height()),
+             qPrintable(sizes));
+
+    const QString actions = session_->run("xprop", {"-id", window_, "_NET_WM_ALLOWED_ACTIONS"}).out;
+    for (const char* action :
+         {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+          "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_CLOSE"}) {
+        QVERIFY2(actions.contains(action), qPrintable(actions));
+    }
+    QVERIFY(closeKlikora());
+}
+
 // Ctrl+Tab to the about page and back leaves target, progress and status as they were.
 void EndToEndTest::pageSwitchKeepsTrainerState() {
     QVERIFY(startKlikora());
     session_->keys({"Tab", "space", "Tab", "Return", "Return", "Return"});
-    QVERIFY(waitForProgress(3));
+    QVERIFY(session_->waitForProgress(3));
     const QRect target = targetBox();
     const QImage trainer = session_->screenshot("trainer");
     session_->keys({"ctrl+Tab"});
@@ -432,6 +509,7 @@ void EndToEndTest::pasteIntoAbout() {
     }
     QVERIFY(startKlikora());
     const QString original = probe({"memo"});
+    QVERIFY(!original.contains('#'));
     const QPoint origin = pageOrigin();
     session_->keys({"ctrl+Tab", "Tab", "ctrl+End"});
     if (gesture == "middle click") {
@@ -439,8 +517,11 @@ void EndToEndTest::pasteIntoAbout() {
     } else {
         session_->keys({gesture});
     }
-    // The program has handled the paste once it answers the next question.
-    const QString after = probe({"memo"});
+    // A key typed after the paste: once it shows, the paste has been handled.
+    session_->keys({"numbersign"});
+    QString after;
+    QTRY_VERIFY_WITH_TIMEOUT((after = probe({"memo"})).contains('#'), 10000);
+    after.remove('#');
     QCOMPARE(klikora_->state(), QProcess::Running);
     if (offered == "text" && gesture != "middle click") {
         // At the very end: after the text's last line break, which the probe's answer lacks.
@@ -449,7 +530,8 @@ void EndToEndTest::pasteIntoAbout() {
         QVERIFY2(after.contains(marker), qPrintable(after));
         QCOMPARE(after.size(), original.size() + marker.size());
     } else {
-        QCOMPARE(after, original);
+        // The marker typed at the very end brings the last line break into the answer.
+        QCOMPARE(after, gesture == "middle click" ? original : original + "\n");
     }
     QVERIFY(closeKlikora());
     if (owner) {

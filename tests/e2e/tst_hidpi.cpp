@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "RoundModel.h"
 #include "Screenshots.h"
 #include "XSession.h"
 
@@ -50,7 +51,7 @@ void HighDpiTest::layoutOnScreen() {
     auto program = session.launch(KLIKORA_BINARY, {});
     const QString window = session.waitForWindow("Klikora v1.0");
     QVERIFY(!window.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(session.probe({"progress"}).out, QString("0"), 20000);
+    QVERIFY(session.waitForProgress(0, 20000));
 
     QCOMPARE(session.frameGeometry(window), QRect(192, 117, 420, 275));
     QCOMPARE(XSession::box(session.probe({"extents", "Старт"}).out),
@@ -83,15 +84,14 @@ void HighDpiTest::layoutOnScreen() {
     session.keys({"Tab", "space", "Tab"});
     QTRY_COMPARE_WITH_TIMEOUT(targetInPage(), target, 10000);
     // The first moves, unscaled: the target keeps its scaled size.
-    const QList<QPoint> places{{16, 51}, {270, 69}, {96, 117}};
-    for (int move = 0; move < places.size(); ++move) {
+    for (int move = 0; move < 3; ++move) {
+        const QPoint place = model::kFirstPlaces[move];
         session.keys({"Return"});
-        QTRY_COMPARE_WITH_TIMEOUT(session.probe({"progress"}).out, QString::number(move + 1),
-                                  10000);
-        QCOMPARE(targetInPage(), QRect(places[move], target.size()));
+        QVERIFY(session.waitForProgress(move + 1));
+        QCOMPARE(targetInPage(), QRect(place, target.size()));
         const QRect onScreen = XSession::box(session.probe({"extents", "Нажми тут!"}).out);
         qInfo("%d dpi, move %d: target at %d,%d on the screen, %d,%d in the page", dpi, move + 1,
-              onScreen.x(), onScreen.y(), places[move].x(), places[move].y());
+              onScreen.x(), onScreen.y(), place.x(), place.y());
     }
     QVERIFY(session.closeWindow(window, *program));
 }

@@ -8,26 +8,19 @@
 
 #include "XSession.h"
 
+namespace {
+
+// Under valgrind every step is many times slower.
+constexpr int kStepMs = 60000;
+
+}  // namespace
+
 class MemcheckTest : public QObject {
     Q_OBJECT
 
 private slots:
     void roundUnderMemcheck();
-
-private:
-    bool waitForProgress(const XSession& session, int progress);
 };
-
-bool MemcheckTest::waitForProgress(const XSession& session, int progress) {
-    QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired()) {
-        if (session.probe({"progress"}).out == QString::number(progress)) {
-            return true;
-        }
-        QTest::qWait(100);
-    }
-    return false;
-}
 
 void MemcheckTest::roundUnderMemcheck() {
     XSession session;
@@ -41,13 +34,13 @@ void MemcheckTest::roundUnderMemcheck() {
                      "--num-callers=30", "--log-file=" + log, KLIKORA_BINARY});
     const QString window = session.waitForWindow("Klikora v1.0", 120000);
     QVERIFY2(!window.isEmpty(), "no window under valgrind");
-    QVERIFY(waitForProgress(session, 0));
+    QVERIFY(session.waitForProgress(0, kStepMs));
 
     // Start, then eleven target clicks and one more, a page switch there and back.
     session.keys({"Tab", "space", "Tab"});
     for (int click = 1; click <= 12; ++click) {
         session.keys({"Return"});
-        QVERIFY2(waitForProgress(session, click % 11),
+        QVERIFY2(session.waitForProgress(click % 11, kStepMs),
                  qPrintable(QStringLiteral("no progress after click %1").arg(click)));
     }
     session.keys({"ctrl+Tab"});

@@ -40,16 +40,34 @@ void WaylandTest::x11ClientInWaylandSession() {
     QVERIFY(program->waitForFinished(10000));
 }
 
-// With QT_QPA_PLATFORM=wayland the program is a Wayland client: no X11 window appears.
+// With QT_QPA_PLATFORM=wayland the program is a Wayland client: it names its window to the
+// compositor, answers the compositor's configure and draws into the surface, and no X11
+// window appears. Its Wayland traffic, which libwayland writes out on request, says so.
 void WaylandTest::platformChosenByTheUserStands() {
-    QProcessEnvironment environment;
+    QProcess program;
+    QProcessEnvironment environment = session_->environment();
     environment.insert("QT_QPA_PLATFORM", "wayland");
-    auto program = session_->launch(KLIKORA_BINARY, {}, environment);
-    QVERIFY(program->waitForStarted());
-    QVERIFY(!program->waitForFinished(3000));  // running, as a Wayland client
-    QVERIFY(session_->waitForWindow("Klikora v1.0", 1000).isEmpty());
-    program->terminate();
-    QVERIFY(program->waitForFinished(10000));
+    environment.insert("WAYLAND_DEBUG", "client");
+    program.setProcessEnvironment(environment);
+    program.start(KLIKORA_BINARY, {});
+    QVERIFY(program.waitForStarted());
+    QByteArray traffic;
+    const QRegularExpression drawnAfterConfigure(
+        "set_title\\(\"Klikora v1\\.0\"\\).*xdg_surface@\\d+\\.configure\\(.*"
+        "wl_surface@\\d+\\.attach\\(wl_buffer.*wl_surface@\\d+\\.commit\\(",
+        QRegularExpression::DotMatchesEverythingOption);
+    QDeadlineTimer deadline(20000);
+    while (!drawnAfterConfigure.match(QString::fromUtf8(traffic)).hasMatch() &&
+           !deadline.hasExpired() && program.state() == QProcess::Running) {
+        program.waitForReadyRead(100);
+        traffic += program.readAllStandardError();
+    }
+    QVERIFY2(drawnAfterConfigure.match(QString::fromUtf8(traffic)).hasMatch(),
+             traffic.right(3000).constData());
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(session_->run("xdotool", {"search", "--name", "^Klikora v1.0$"}).out.isEmpty());
+    program.terminate();
+    QVERIFY(program.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(WaylandTest)

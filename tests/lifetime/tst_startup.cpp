@@ -11,6 +11,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "XSession.h"
 #include "lifetime/Application.h"
 #include "lifetime/ErrorText.h"
 #include "lifetime/StartupShow.h"
@@ -263,7 +264,7 @@ void StartupTest::withoutStandInFonts_data() {
     // clang-format on
 }
 
-// Without the stand-in fonts the program still starts and stays up with fallback fonts.
+// Without the stand-in fonts the program still starts and runs with fallback fonts.
 void StartupTest::withoutStandInFonts() {
     QFETCH(QString, fontFolder);
     QTemporaryDir dir;
@@ -276,17 +277,18 @@ void StartupTest::withoutStandInFonts() {
                      .toUtf8());
     config.close();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("FONTCONFIG_FILE", config.fileName());
-    env.insert("XDG_RUNTIME_DIR", dir.path());
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.start(KLIKORA_BINARY, {});
-    QVERIFY(program.waitForStarted());
-    QVERIFY2(!program.waitForFinished(2000), program.readAllStandardError().constData());
-    program.terminate();
-    QVERIFY(program.waitForFinished(5000));
+    // On an X server of its own with a window manager: the window appears, and closed as a
+    // user closes it, the program ends with code 0, so its event loop was running.
+    XSession::Options options;
+    options.accessibility = false;
+    XSession session(options);
+    QVERIFY2(session.start(), qPrintable(session.error()));
+    QProcessEnvironment fonts;
+    fonts.insert("FONTCONFIG_FILE", config.fileName());
+    auto program = session.launch(KLIKORA_BINARY, {}, fonts);
+    const QString window = session.waitForWindow("Klikora v1.0");
+    QVERIFY2(!window.isEmpty(), "no window appeared");
+    QVERIFY(session.closeWindow(window, *program));
 }
 
 int main(int argc, char** argv) {

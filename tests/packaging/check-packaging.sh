@@ -56,10 +56,33 @@ grep -q fonts-blankenburg <<<"$recommends" || fail "Recommends lacks the fonts: 
 
 echo "-- the packaged program starts"
 dpkg-deb -x "$deb" "$work/unpacked"
-XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen "$work/unpacked/usr/games/klikora" &
+# Polls a command until it succeeds, for at most the seconds given.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+# On an X server of its own with a window manager: the window shows, and closed as a user
+# closes it, the program ends with code 0, so its event loop was running.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
+server=$!
+trap 'kill "$server" "${wm:-}" "${program:-}" 2>/dev/null; rm -rf "$work"' EXIT
+wait_for 20 grep -q . "$work/display" || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
+mkdir -m 700 "$work/runtime"
+openbox >/dev/null 2>&1 &
+wm=$!
+wait_for 20 wmctrl -m || fail "openbox did not take over the display"
+XDG_RUNTIME_DIR="$work/runtime" "$work/unpacked/usr/games/klikora" &
 program=$!
-sleep 2
-kill -0 "$program" 2>/dev/null || fail "the packaged program did not stay up"
-kill "$program"
-wait "$program" || true
+find_window() { xdotool search --onlyvisible --name '^Klikora v1.0$' | head -n1 | grep .; }
+wait_for 20 find_window || fail "the packaged program showed no window"
+wmctrl -i -c "$(find_window)"
+status=0
+timeout 15 tail --pid="$program" -f /dev/null || fail "the packaged program did not end when closed"
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the packaged program ended with code $status"
 echo "packaging checks passed"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "RoundModel.h"
 #include "round/LcgRandom.h"
 #include "round/TrainingRound.h"
 
@@ -29,9 +30,13 @@ struct FakeWindow : training::TrainingWindow {
 struct FakeServices : training::RoundServices {
     std::string clockText = "12:00:00";
     training::LcgRandom random;
+    std::vector<std::uint32_t> drawsBelow;  // the n of every draw, in order
 
     std::string timeOfDayText() override { return clockText; }
-    std::uint32_t randomBelow(std::uint32_t n) override { return random.below(n); }
+    std::uint32_t randomBelow(std::uint32_t n) override {
+        drawsBelow.push_back(n);
+        return random.below(n);
+    }
 };
 
 using Place = std::pair<int, int>;
@@ -53,22 +58,21 @@ private slots:
 void TrainingRoundTest::placementSequence_data() {
     // clang-format off
     QTest::addColumn<int>("userPosition");  // -1: the user leaves the scale alone
-    QTest::newRow("scale left alone") << -1;
-    QTest::newRow("user sets the scale to 5 before every click") << 5;
+    QTest::addColumn<int>("clicks");        // enough for eleven moves
+    QTest::newRow("scale left alone: the eleventh click reports") << -1 << 12;
+    QTest::newRow("user sets the scale to 5 before every click") << 5 << 11;
     // clang-format on
 }
 
 // The k-th move of every run lands on the same place, whatever the user does to the scale.
 void TrainingRoundTest::placementSequence() {
     QFETCH(int, userPosition);
-    const std::vector<Place> expected{{16, 51},  {270, 69}, {96, 117}, {110, 64},
-                                      {126, 92}, {40, 97},  {36, 135}, {33, 78},
-                                      {287, 86}, {245, 82}, {222, 135}};
+    QFETCH(int, clicks);
     FakeWindow window;
     FakeServices services;
     std::string startTime;
     std::vector<Place> places;
-    while (places.size() < expected.size()) {
+    for (int click = 0; click < clicks; ++click) {
         if (userPosition >= 0) {
             window.position = userPosition;
         }
@@ -80,6 +84,10 @@ void TrainingRoundTest::placementSequence() {
         } else {
             QCOMPARE(Place(window.left, window.top), before);
         }
+    }
+    std::vector<Place> expected;
+    for (const QPoint& place : model::kFirstPlaces) {
+        expected.emplace_back(place.x(), place.y());
     }
     QCOMPARE(places, expected);
 }
@@ -138,8 +146,11 @@ void TrainingRoundTest::roundStep() {
     QCOMPARE(QString::fromStdString(startTime), startAfter);
     QCOMPARE(QString::fromStdString(window.status), status);
     QCOMPARE(window.left != 160 || window.top != 144, moved);
-    // A report draws nothing from the generator, so the next move is still the first place.
-    QCOMPARE(services.random.state() != 0, moved);
+    // A move draws twice, the horizontal place first; a report draws nothing, so the next
+    // move still lands on the first place.
+    const std::vector<std::uint32_t> draws =
+        moved ? std::vector<std::uint32_t>{296, 104} : std::vector<std::uint32_t>{};
+    QCOMPARE(services.drawsBelow, draws);
     QVERIFY(window.targetVisible);
 }
 

@@ -164,14 +164,15 @@ void MonkeyTest::randomInput() {
     QString about = window.Memo1->toPlainText();
     int reports = 0;
     int pastes = 0;
+    int scaleMoves = 0;
 
     for (int event = 0; event < events; ++event) {
         const int progressFound = f.progress();
         const qsizetype startsBefore = startClicks.size();
         const qsizetype clicksBefore = targetClicks.size();
         QString action;
-        bool intoAbout = false;   // the about text may change
-        bool movesScale = false;  // the scale may move by the user's hand
+        bool intoAbout = false;  // the about text may change
+        int scaleByHand = -1;    // where the model puts the scale the user moved; -1: untouched
         const int choice = random.bounded(100);
 
         if (choice < 25 && window.Button2->isVisible()) {
@@ -194,16 +195,19 @@ void MonkeyTest::randomInput() {
                          .arg(point.x())
                          .arg(point.y());
             intoAbout = window.Memo1->isAncestorOf(widget);
-            movesScale = widget == window.TrackBar1;
-            QTest::mouseClick(widget, button, {}, widget->mapFrom(&window, point));
+            const QPoint at = widget->mapFrom(&window, point);
+            if (widget == window.TrackBar1) {
+                scaleByHand = model::Scale::afterClick(round.progress(), button, at);
+            }
+            QTest::mouseClick(widget, button, {}, at);
         } else if (choice < 52) {
             QSlider* slider = window.TrackBar1;
             const QPoint from(random.bounded(slider->width()), slider->height() / 2);
             const QPoint to(random.bounded(-50, slider->width() + 50), random.bounded(-20, 40));
             action =
                 QStringLiteral("drag slider %1 -> %2,%3").arg(from.x()).arg(to.x()).arg(to.y());
-            movesScale = true;
             if (slider->isVisible()) {
+                scaleByHand = model::Scale::afterLeftDrag(round.progress(), from, to);
                 QTest::mousePress(slider, Qt::LeftButton, {}, from);
                 QTest::mouseMove(slider, to);
                 QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
@@ -224,7 +228,11 @@ void MonkeyTest::randomInput() {
                          .arg(int(modifiers))
                          .arg(target->objectName());
             intoAbout = target == static_cast<QWidget*>(window.Memo1);
-            movesScale = target == window.TrackBar1;
+            if (target == window.TrackBar1) {
+                scaleByHand = modifiers == Qt::NoModifier
+                                  ? model::Scale::afterKey(round.progress(), key)
+                                  : round.progress();
+            }
             pastes += intoAbout && (key == Qt::Key_V || key == Qt::Key_Insert) ? 1 : 0;
             QTest::keyClick(target, key, modifiers);
         } else if (choice < 92) {
@@ -257,8 +265,9 @@ void MonkeyTest::randomInput() {
             const QString statusBefore = round.status();
             round.targetClick(progressFound, form.write(f.clock));
             reports += round.status() != statusBefore ? 1 : 0;
-        } else if (movesScale) {
-            round.setProgress(f.progress());
+        } else if (scaleByHand >= 0) {
+            scaleMoves += scaleByHand != round.progress() ? 1 : 0;
+            round.setProgress(scaleByHand);
         }
         QVERIFY2(f.progress() == round.progress(),
                  qPrintable(context + QStringLiteral(": progress %1, expected %2")
@@ -281,9 +290,11 @@ void MonkeyTest::randomInput() {
                  qPrintable(context + ": about text changed"));
         f.clock = f.clock.addSecs(1);
     }
-    qInfo("seed %u on %s: %d events, %lld target clicks, %d reports, %d pastes into the text", seed,
-          qPrintable(QGuiApplication::platformName()), events, qlonglong(targetClicks.size()),
-          reports, pastes);
+    qInfo(
+        "seed %u on %s: %d events, %lld target clicks, %d reports, %d pastes into the text, "
+        "%d moves of the scale by hand",
+        seed, qPrintable(QGuiApplication::platformName()), events, qlonglong(targetClicks.size()),
+        reports, pastes, scaleMoves);
     QVERIFY(reports > 0);
 }
 

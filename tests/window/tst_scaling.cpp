@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+#include "RoundModel.h"
 #include "WindowFixture.h"
 #include "controls/ClassicStyle.h"
 #include "controls/DesignScaling.h"
@@ -159,9 +160,9 @@ void ScalingTest::windowAndTargetOffsetsStayUnscaled() {
     const QList<QPoint> designed{{160, 144}, {197, 177}, {246, 222}};
     QCOMPARE(f.targetPlace(), designed.at(column()));
     f.clickTarget();
-    QCOMPARE(f.targetPlace(), QPoint(16, 51));
+    QCOMPARE(f.targetPlace(), model::kFirstPlaces[0]);
     f.clickTarget();
-    QCOMPARE(f.targetPlace(), QPoint(270, 69));
+    QCOMPARE(f.targetPlace(), model::kFirstPlaces[1]);
 }
 
 QTEST_MAIN(ScalingTest)

@@ -15,15 +15,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "RoundModel.h"
 #include "WindowFixture.h"
 #include "controls/ClassicStyle.h"
 #include "controls/FontStandIns.h"
 #include "controls/RaisedBevel.h"
 
 namespace {
-
-const QList<QPoint> kPlaces{{16, 51},  {270, 69}, {96, 117}, {110, 64}, {126, 92}, {40, 97},
-                            {36, 135}, {33, 78},  {287, 86}, {245, 82}, {222, 135}};
 
 QWidget* focused() { return QApplication::focusWidget(); }
 
@@ -193,7 +191,12 @@ void WindowTest::layout() {
         QCOMPARE(widget->font().bold() || widget->font().italic() || widget->font().underline(),
                  false);
     } else {
-        QCOMPARE(widget->font().family(), QApplication::font(widget).family());
+        // The system's font: the platform's general font, in its own family and size.
+        const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        QCOMPARE(widget->font().family(), system.family());
+        QCOMPARE(widget->font().pointSizeF(), system.pointSizeF());
+        QCOMPARE(widget->font().pixelSize(), system.pixelSize());
+        QCOMPARE(QFontInfo(widget->font()).pixelSize(), QFontInfo(system).pixelSize());
     }
 }
 
@@ -322,7 +325,7 @@ void WindowTest::wholeRoundByMouse() {
     f.clock = QTime(14, 3, 7, 900);
     for (int move = 0; move < 10; ++move) {
         f.clickTarget();
-        QCOMPARE(f.targetPlace(), kPlaces[move]);
+        QCOMPARE(f.targetPlace(), model::kFirstPlaces[move]);
         QCOMPARE(f.progress(), move + 1);
         f.clock = f.clock.addSecs(2);
     }
@@ -331,12 +334,12 @@ void WindowTest::wholeRoundByMouse() {
     f.clickTarget();
     QCOMPARE(f.status(), QString("Your Time is:14:03:07.....14:03:29"));
     QCOMPARE(f.progress(), 0);
-    QCOMPARE(f.targetPlace(), kPlaces[9]);
+    QCOMPARE(f.targetPlace(), model::kFirstPlaces[9]);
 
     f.clickStart();  // changes nothing while a round is on
     f.clickTarget();
     QCOMPARE(f.progress(), 1);
-    QCOMPARE(f.targetPlace(), kPlaces[10]);
+    QCOMPARE(f.targetPlace(), model::kFirstPlaces[10]);
     QCOMPARE(f.status(), QString("Your Time is:14:03:07.....14:03:29"));
     QCOMPARE(QString::fromStdString(f.state.startTimeText), QString("14:03:29"));
 }
@@ -364,7 +367,7 @@ void WindowTest::wholeRoundByKeyboard() {
 
     for (int move = 0; move < 10; ++move) {
         pressKey(move % 3 == 0 ? Qt::Key_Space : move % 3 == 1 ? Qt::Key_Return : Qt::Key_Enter);
-        QCOMPARE(f.targetPlace(), kPlaces[move]);
+        QCOMPARE(f.targetPlace(), model::kFirstPlaces[move]);
         QCOMPARE(focused(), f.form->Button2);
     }
     f.clock = QTime(14, 4, 0);
@@ -414,6 +417,16 @@ void WindowTest::sliderUserMoves_data() {
     QTest::newRow("Home: 0 notes a new start") << 7 << "Home" << 0 << 1 << "";
     QTest::newRow("End: 10 reports with no start time") << 3 << "End" << 10 << 0 << "Your Time is:.....14:03:07";
     QTest::newRow("Right at 10 stays") << 10 << "Right" << 10 << 0 << "Your Time is:.....14:03:07";
+    QTest::newRow("Up steps up by 1") << 3 << "Up" << 4 << 5 << "";
+    QTest::newRow("Down steps down by 1") << 3 << "Down" << 2 << 3 << "";
+    QTest::newRow("Left at 0 stays") << 0 << "Left" << 0 << 1 << "";
+    QTest::newRow("PageUp at 9 stops at 10") << 9 << "PageUp" << 10 << 0 << "Your Time is:.....14:03:07";
+    QTest::newRow("PageDown at 1 stops at 0") << 1 << "PageDown" << 0 << 1 << "";
+    QTest::newRow("thumb dragged two places right") << 3 << "drag 57" << 5 << 6 << "";
+    QTest::newRow("thumb dragged one place left") << 3 << "drag -29" << 2 << 3 << "";
+    QTest::newRow("thumb dragged less than half a place stays") << 3 << "drag 14" << 3 << 4 << "";
+    QTest::newRow("thumb dragged past the right end") << 3 << "drag 400" << 10 << 0 << "Your Time is:.....14:03:07";
+    QTest::newRow("thumb dragged past the left end: a new start") << 7 << "drag -400" << 0 << 1 << "";
     QTest::newRow("channel click right of the thumb pages up") << 3 << "channel right" << 5 << 6 << "";
     QTest::newRow("channel click left of the thumb pages down") << 6 << "channel left" << 4 << 5 << "";
     // clang-format on
@@ -445,11 +458,21 @@ void WindowTest::sliderUserMoves() {
         const int x = action.endsWith("right") ? slider->width() - 4 : 4;
         QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(x, thumb.center().y()));
         QCOMPARE(focused(), slider);
+    } else if (action.startsWith("drag")) {
+        // Taken by the middle of the thumb, where the tests' model of the scale has it.
+        const QPoint from = model::Scale::thumb(start).center();
+        const QPoint to = from + QPoint(action.section(' ', 1).toInt(), 0);
+        QTest::mousePress(slider, Qt::LeftButton, {}, from);
+        QTest::mouseMove(slider, to);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, to);
+        QCOMPARE(focused(), slider);
     } else {
         slider->setFocus();
         const QMap<QString, Qt::Key> keys{
-            {"Right", Qt::Key_Right},       {"Left", Qt::Key_Left}, {"PageUp", Qt::Key_PageUp},
-            {"PageDown", Qt::Key_PageDown}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
+            {"Right", Qt::Key_Right},   {"Left", Qt::Key_Left},
+            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+            {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
+            {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}};
         pressKey(keys.value(action));
     }
     QCOMPARE(slider->value(), moved);
@@ -518,24 +541,36 @@ void WindowTest::tabOrder() {
 
 void WindowTest::pageSwitchingByKeyboard_data() {
     // clang-format off
+    QTest::addColumn<bool>("targetShown");
     QTest::addColumn<QString>("focusAt");
     QTest::addColumn<QStringList>("expected");  // page, focus after Ctrl+Tab; again; Ctrl+Shift+Tab
 
-    QTest::newRow("from the start button") << "Button1" << QStringList{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
-    QTest::newRow("from the scale") << "TrackBar1" << QStringList{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
-    QTest::newRow("from the tab row") << "qt_tabwidget_tabbar" << QStringList{"TabSheet2", "qt_tabwidget_tabbar", "TabSheet1", "qt_tabwidget_tabbar", "TabSheet2", "qt_tabwidget_tabbar"};
+    const QStringList toFirstControls{"TabSheet2", "Memo1", "TabSheet1", "Button1", "TabSheet2", "Memo1"};
+    QTest::newRow("from the start button") << false << "Button1" << toFirstControls;
+    QTest::newRow("from the scale") << false << "TrackBar1" << toFirstControls;
+    QTest::newRow("from the tab row") << false << "qt_tabwidget_tabbar" << QStringList{"TabSheet2", "qt_tabwidget_tabbar", "TabSheet1", "qt_tabwidget_tabbar", "TabSheet2", "qt_tabwidget_tabbar"};
+    // With the target shown, focus could land on it, the second control of the page.
+    QTest::newRow("target shown, from the start button") << true << "Button1" << toFirstControls;
+    QTest::newRow("target shown, from the target") << true << "Button2" << toFirstControls;
+    QTest::newRow("target shown, from the scale") << true << "TrackBar1" << toFirstControls;
     // clang-format on
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab switch pages, wrapping round; focus on a control of the page
 // being left moves to the first control of the new page.
 void WindowTest::pageSwitchingByKeyboard() {
+    QFETCH(bool, targetShown);
     QFETCH(QString, focusAt);
     QFETCH(QStringList, expected);
 
     WindowFixture f;
     QVERIFY(f.showActive());
+    if (targetShown) {
+        f.clickStart();
+        QVERIFY(f.form->Button2->isVisible());
+    }
     f.form->findChild<QWidget*>(focusAt)->setFocus();
+    QCOMPARE(focused()->objectName(), focusAt);
     QStringList seen;
     for (Qt::KeyboardModifiers modifiers :
          {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ControlModifier),

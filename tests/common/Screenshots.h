@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QRect>
 
-// Reading what a screenshot shows.
+// Reading what a screenshot or a grabbed widget shows.
 namespace screenshots {
 
 // Red, green and blue summed: which of two greys is lighter.
