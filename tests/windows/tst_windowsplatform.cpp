@@ -67,8 +67,8 @@ GdiFont gdiFont(const LOGFONTW& request) {
 }
 
 std::unique_ptr<TForm1> newForm(training::TrainingState& state) {
-    return std::make_unique<TForm1>(state, TimeSources{[] { return timetext::TimeOfDay{}; },
-                                                       timetext::readWindowsTimeSettings});
+    return std::make_unique<TForm1>(
+        state, TimeSources{[] { return timetext::TimeOfDay{}; }, timetext::readUserTimeSettings});
 }
 
 }  // namespace
