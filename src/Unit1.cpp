@@ -16,6 +16,7 @@
 #include "controls/DesignScaling.h"
 #include "controls/DesignedOuterSize.h"
 #include "controls/RaisedBevel.h"
+#include "controls/SystemFonts.h"
 #include "lifetime/SettingsChanges.h"
 #include "timetext/SystemClock.h"
 #include "timetext/UserTimeSettings.h"
@@ -114,7 +115,7 @@ void TForm1::applyScreenScale() {
         ownFontControls, textHeight, dpi);
 
     // The status bar keeps the system's font rather than the window's.
-    QFont systemFont = QApplication::font(StatusBar1);
+    QFont systemFont = controls::statusBarFont(QApplication::font(StatusBar1));
     systemFont.setResolveMask(QFont::AllPropertiesResolved);
     StatusBar1->setFont(systemFont);
     const QRect pages = PageControl1->geometry();

@@ -36,7 +36,10 @@ set(licenses
   "/usr/share/common-licenses/LGPL-3|LGPL-3.txt"
   "/usr/share/common-licenses/GPL-3|GPL-3.txt"
   "/usr/share/doc/libqt6core6/copyright|qt6-base-copyright.txt"
-  "/usr/share/doc/mingw-w64-x86-64-dev/copyright|mingw-w64-copyright.txt")
+  "/usr/share/doc/mingw-w64-x86-64-dev/copyright|mingw-w64-copyright.txt"
+  "/usr/share/doc/fonts-blankenburg/copyright|fonts-blankenburg-copyright.txt"
+  "/usr/share/doc/fonts-triod-postnaja/copyright|fonts-triod-postnaja-copyright.txt"
+  "/usr/share/doc/fonts-dancingscript/copyright|fonts-dancingscript-copyright.txt")
 foreach(entry IN LISTS licenses)
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 source)

@@ -2,6 +2,7 @@
 #include "DesignScaling.h"
 
 #include "FontStandIns.h"
+#include "SystemFonts.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -16,9 +17,9 @@ int designFontHeight(const QWidget* widget) {
     return widget->property(kFontPixelHeightProperty).toInt();
 }
 
-void setInstalledFont(QWidget* widget, const QString& family, int pixels) {
+void setFont(QWidget* widget, const QString& family, int pixels) {
     QFont font = widget->font();
-    font.setFamilies({installedFamily(family)});
+    font.setFamilies({family});
     font.setPixelSize(pixels);
     widget->setFont(font);
 }
@@ -34,11 +35,12 @@ int mulDivRounded(int value, int numerator, int denominator) {
 }
 
 void applyWindowFont(QWidget* window, const QString& family, int designPixels, double dpi) {
-    setInstalledFont(window, family, qRound(designPixels * dpi / kDesignDpi));
+    const QString installed = installedFamily(family);
+    setFont(window, installed, systemPixelSize(installed, qRound(designPixels * dpi / kDesignDpi)));
 }
 
 void applyOwnFont(QWidget* control) {
-    setInstalledFont(control, control->font().family(), designFontHeight(control));
+    setFont(control, installedFamily(control->font().family()), designFontHeight(control));
 }
 
 int windowTextHeight(const QWidget* window) { return QFontMetrics(window->font()).height(); }

@@ -21,7 +21,8 @@ constexpr char kFontPixelHeightProperty[] = "fontPixelHeight";
 int mulDivRounded(int value, int numerator, int denominator);
 
 // Gives the window its font at the screen's resolution: designPixels times dpi / 96, in
-// family or its installed stand-in. Set before the controls exist, they inherit it.
+// family or its installed stand-in, at the size the system draws for that height. Set
+// before the controls exist, they inherit it.
 void applyWindowFont(QWidget* window, const QString& family, int designPixels, double dpi);
 
 // Gives a control with its own font that font at its design height, in the family the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FontStandIns.h"
 
+#include "SystemFonts.h"
+
 #include <QFontDatabase>
 #include <QHash>
 
@@ -17,6 +19,7 @@ QString installedFamily(const QString& family) {
         {QStringLiteral("GothicRus"), QStringLiteral("TriodPostnaja")},
         {QStringLiteral("Shelley-AllegroScript"), QStringLiteral("Dancing Script")},
     };
+    addBundledFonts();
     const QStringList installed = QFontDatabase::families();
     if (installed.contains(family)) {
         return family;

@@ -11,6 +11,13 @@
 //
 // Wine draws the Windows frame and caption itself here (its X11 driver's Decorated=N), so
 // that the window's outer size on the screen is the Windows one, not the window manager's.
+//
+// Wine plays as a Windows system would have it: the host's fonts are hidden from it (a
+// fontconfig configuration of its own that names no folder) and its prefix holds Wine's own
+// Windows fonts in its Fonts folder. Debian's Wine 8 does not look in /usr/share/wine/fonts
+// by itself: a fresh prefix with the host's fonts hidden has no font at all. One round also
+// plays in a fresh prefix left as Wine makes it, with the host's fonts, as a Linux user runs
+// `wine klikora.exe`.
 #include <QtTest>
 
 #include <QDeadlineTimer>
@@ -18,6 +25,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -32,6 +40,8 @@ constexpr char kCaption[] = "Klikora v1.0";
 constexpr char kReferenceCaption[] = "Klikora reference";
 const QSize kTargetSize(75, 25);
 const QRect kDesignedFrame(192, 117, 420, 275);
+// The height of the digit 0 in the window font the layout was made for.
+constexpr int kDesignTextHeight = 13;
 // How long a Windows program may take to show its window on a busy machine.
 constexpr int kStartMs = 60000;
 
@@ -64,10 +74,13 @@ private slots:
     void cleanupTestCase();
     void cleanup();
 
+    void windowsPlatformSuite_data();
     void windowsPlatformSuite();
     void windowAtItsPlace();
-    void roundByPointer24Hour();
-    void roundByKeyboard12Hour();
+    void round_data();
+    void round();
+    void layoutPerDpi_data();
+    void layoutPerDpi();
     void startedMaximised();
     void startedWithShowCommand_data();
     void startedWithShowCommand();
@@ -81,7 +94,12 @@ private:
         QRect startRect;   // the start button, on the screen
     };
 
+    enum class Fonts { WindowsLike, Host };
+
     QProcessEnvironment wineEnvironment(const QString& language, bool ownClock) const;
+    bool usePrefix(Fonts fonts);
+    bool setDpi(int dpi);
+    QImage stableScreenshot(const QString& step, const QImage& before);
     std::unique_ptr<QProcess> startWine(const QStringList& arguments, const QString& language,
                                         bool ownClock = false);
     XSession::Result runWine(const QStringList& arguments, int timeoutMs = 60000);
@@ -102,6 +120,8 @@ private:
     XSession session_{sessionOptions()};
     QTemporaryDir work_;
     QString prefix_;
+    Fonts fonts_ = Fonts::WindowsLike;
+    bool hostPrefixReady_ = false;
     QString clockFile_;
     QString build_;
     std::unique_ptr<QProcess> program_;
@@ -109,7 +129,12 @@ private:
 
 QProcessEnvironment WineTest::wineEnvironment(const QString& language, bool ownClock) const {
     QProcessEnvironment environment = session_.environment();
-    environment.insert("WINEPREFIX", prefix_);
+    if (fonts_ == Fonts::WindowsLike) {
+        environment.insert("WINEPREFIX", prefix_);
+        environment.insert("FONTCONFIG_FILE", work_.path() + "/no-fonts.conf");
+    } else {
+        environment.insert("WINEPREFIX", work_.path() + "/host-prefix");
+    }
     environment.insert("WINEDEBUG", "-all");
     // No .NET or HTML engine: Wine would offer to download them.
     environment.insert("WINEDLLOVERRIDES", "mscoree,mshtml=");
@@ -168,23 +193,68 @@ void WineTest::initTestCase() {
     prefix_ = work_.path() + "/prefix";
     clockFile_ = work_.path() + "/clock";
     QVERIFY(setClock(kStartClock));
-    startServer(false);
-    const XSession::Result boot = runWine({"wineboot", "--init"}, 180000);
-    QVERIFY2(boot.exitCode == 0, qPrintable(boot.describe()));
-    const XSession::Result decorated = runWine(
-        {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Decorated", "/d", "N", "/f"});
-    QVERIFY2(decorated.exitCode == 0, qPrintable(decorated.describe()));
-    // Wine draws the caption buttons in Marlett and the system's own text (the status bar, the
-    // message boxes) in Tahoma, fonts of its own that Debian installs (fonts-wine) where this
-    // Wine does not look; Windows keeps them in its Fonts folder, and so does this prefix.
-    for (const QString font : {"marlett.ttf", "tahoma.ttf", "tahomabd.ttf"}) {
-        const QString source = "/usr/share/wine/fonts/" + font;
-        QVERIFY2(QFile::copy(source, prefix_ + "/drive_c/windows/Fonts/" + font),
-                 qPrintable(source + " could not be copied into the prefix"));
-    }
+    QFile noFonts(work_.path() + "/no-fonts.conf");
+    QVERIFY(noFonts.open(QIODevice::WriteOnly));
+    noFonts.write(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+        "<fontconfig><cachedir>" +
+        QFile::encodeName(work_.path()) + "/fontconfig</cachedir></fontconfig>\n");
+    noFonts.close();
+    QVERIFY(usePrefix(Fonts::WindowsLike));
 }
 
-void WineTest::cleanupTestCase() { wineserver({"-k"}); }
+// Makes the prefix with those fonts the one Wine runs in, booted once and set up, with a
+// server of its own.
+bool WineTest::usePrefix(Fonts fonts) {
+    fonts_ = fonts;
+    const bool ready = fonts == Fonts::WindowsLike ? QFile::exists(prefix_) : hostPrefixReady_;
+    if (ready) {
+        startServer(false);
+        return true;
+    }
+    startServer(false);
+    const XSession::Result boot = runWine({"wineboot", "--init"}, 180000);
+    if (boot.exitCode != 0) {
+        qWarning("wineboot: %s", qPrintable(boot.describe()));
+        return false;
+    }
+    const XSession::Result decorated = runWine(
+        {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "Decorated", "/d", "N", "/f"});
+    if (decorated.exitCode != 0) {
+        qWarning("reg add: %s", qPrintable(decorated.describe()));
+        return false;
+    }
+    if (fonts == Fonts::Host) {
+        hostPrefixReady_ = true;
+        return true;
+    }
+    // What a Windows has in its Fonts folder: Wine's own Windows fonts (fonts-wine), among
+    // them Tahoma (the system's status and message font), Marlett (the caption buttons) and
+    // the bitmap MS Sans Serif.
+    const QDir wineFonts("/usr/share/wine/fonts");
+    const QStringList files = wineFonts.entryList(QDir::Files);
+    if (!files.contains("sserife.fon") || !files.contains("tahoma.ttf")) {
+        qWarning("Wine's own fonts are missing from %s", qPrintable(wineFonts.path()));
+        return false;
+    }
+    for (const QString& font : files) {
+        if (!QFile::copy(wineFonts.filePath(font), prefix_ + "/drive_c/windows/Fonts/" + font)) {
+            qWarning("%s could not be copied into the prefix", qPrintable(font));
+            return false;
+        }
+    }
+    // Wine reads its fonts when its server starts.
+    startServer(true);
+    return true;
+}
+
+void WineTest::cleanupTestCase() {
+    wineserver({"-k"});
+    if (hostPrefixReady_) {
+        fonts_ = Fonts::Host;
+        wineserver({"-k"});
+    }
+}
 
 void WineTest::wineserver(const QStringList& arguments) {
     QProcess server;
@@ -209,6 +279,12 @@ void WineTest::cleanup() {
         program_->waitForFinished();
     }
     program_.reset();
+    if (fonts_ != Fonts::WindowsLike) {
+        wineserver({"-k"});
+        wineserver({"-w"});
+        fonts_ = Fonts::WindowsLike;
+        return;
+    }
     // A program that a launcher started outlives it: after a failure, end all and start a
     // fresh server, so that no window is left for the next test to find.
     if (running || !session_.run("xdotool", {"search", "--name", "^Klikora"}).out.isEmpty()) {
@@ -309,17 +385,32 @@ QPoint WineTest::revealTarget(const std::function<void()>& pressStart, const QRe
 }
 
 // Windows' own API under Wine: the locale reader with the user's overrides, the settings
-// change, the window rectangle (tests/windows/tst_windowsplatform.cpp).
+// change, the window rectangle, the fonts (tests/windows/tst_windowsplatform.cpp). Where
+// Wine has the host's fonts, the status bar's font is checked again: Wine's status font is
+// missing there.
+void WineTest::windowsPlatformSuite_data() {
+    QTest::addColumn<bool>("hostFonts");
+    QTest::addColumn<QStringList>("functions");
+    QTest::newRow("Windows-like") << false << QStringList();
+    QTest::newRow("fresh prefix with the host's fonts")
+        << true << QStringList{"statusBarFontAsTheSystemMapsIt"};
+}
+
 void WineTest::windowsPlatformSuite() {
+    QFETCH(bool, hostFonts);
+    QFETCH(QStringList, functions);
+    QVERIFY(usePrefix(hostFonts ? Fonts::Host : Fonts::WindowsLike));
     const QString report = work_.path() + "/platform.txt";
     const XSession::Result result =
-        runWine({windowsPath(build_ + "/tests/windows/tst_windowsplatform.exe"), "-o",
-                 windowsPath(report) + ",txt"},
+        runWine(QStringList{windowsPath(build_ + "/tests/windows/tst_windowsplatform.exe"), "-o",
+                            windowsPath(report) + ",txt"} +
+                    functions,
                 120000);
     QFile file(report);
     const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "";
     QVERIFY2(result.exitCode == 0, qPrintable(result.describe() + "\n" + text));
     QVERIFY2(text.contains("0 failed"), qPrintable(text));
+    qInfo("%s", qPrintable(text));
 }
 
 // The window opens at its place with its outer size, frame and caption included, with the
@@ -350,19 +441,40 @@ void WineTest::windowAtItsPlace() {
     QVERIFY(session_.closeWindow(window, *program_));
 }
 
-// A whole round with the pointer in a 24-hour locale: the target at the places the rules
-// predict, each seen on the screen, then the result line.
-void WineTest::roundByPointer24Hour() {
-    const QString language = "ru_RU.UTF-8";
+// Whole rounds, one with the pointer in a 24-hour locale, one with the keyboard only in a
+// 12-hour locale (Tab, Space, Tab, then Enter and Space in turn): the target at the places
+// the rules predict, each seen on the screen, then the result line.
+void WineTest::round_data() {
+    QTest::addColumn<bool>("byPointer");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("startTime");
+    QTest::addColumn<QString>("endTime");
+    QTest::addColumn<bool>("hostFonts");
+    QTest::newRow("pointer, 24-hour")
+        << true << "ru_RU.UTF-8" << kStartTime24 << kEndTime24 << false;
+    QTest::newRow("keyboard, 12-hour")
+        << false << "en_US.UTF-8" << kStartTime12 << kEndTime12 << false;
+    QTest::newRow("pointer, 12-hour, fresh prefix with the host's fonts")
+        << true << "en_US.UTF-8" << kStartTime12 << kEndTime12 << true;
+}
+
+void WineTest::round() {
+    QFETCH(bool, byPointer);
+    QFETCH(QString, language);
+    QFETCH(QString, startTime);
+    QFETCH(QString, endTime);
+    QFETCH(bool, hostFonts);
+    QVERIFY(usePrefix(hostFonts ? Fonts::Host : Fonts::WindowsLike));
     model::Round round;
     round.start();
-    const QString expected = QStringLiteral("Your Time is:%1.....%2").arg(kStartTime24, kEndTime24);
+    const QString expected = QStringLiteral("Your Time is:%1.....%2").arg(startTime, endTime);
 
     const Reference wanted = reference(expected, language);
     QVERIFY(!wanted.statusBar.isNull());
     // One second off shows: the read tells a wrong time from the right one.
-    const Reference oneSecondOff =
-        reference(QStringLiteral("Your Time is:%1.....21:04:06").arg(kStartTime24), language);
+    const QString oneSecondLater = QString(endTime).replace(":05", ":06");
+    const Reference oneSecondOff = reference(
+        QStringLiteral("Your Time is:%1.....%2").arg(startTime, oneSecondLater), language);
     QVERIFY(!oneSecondOff.statusBar.isNull());
     QVERIFY(oneSecondOff.statusBar != wanted.statusBar);
 
@@ -370,25 +482,40 @@ void WineTest::roundByPointer24Hour() {
     const QString window = startKlikora(language, wanted);
     QVERIFY(!window.isEmpty());
     QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
-    const QPoint startCentre = wanted.startRect.center();
-    const QPoint origin = revealTarget([&] { session_.click(startCentre); }, wanted.startRect);
+    const QPoint origin = revealTarget(
+        [&] {
+            if (byPointer) {
+                session_.click(wanted.startRect.center());
+            } else {
+                session_.keys({"Tab", "space"});
+            }
+        },
+        wanted.startRect);
     QVERIFY2(!origin.isNull(), "the target did not appear at its designed place");
     const QImage target =
         session_.screenshot("target").copy(QRect(origin + round.place(), kTargetSize));
+    if (!byPointer) {
+        session_.keys({"Tab"});
+    }
 
-    for (int click = 1; click <= 11; ++click) {
-        if (click == 11) {
+    for (int step = 1; step <= 11; ++step) {
+        if (step == 11) {
             QVERIFY(setClock(kEndClock));
         }
-        session_.click(origin + round.place() +
-                       QPoint(kTargetSize.width() / 2, kTargetSize.height() / 2));
-        round.targetClick(click - 1, click == 11 ? kEndTime24 : kStartTime24);
+        if (byPointer) {
+            session_.click(origin + round.place() +
+                           QPoint(kTargetSize.width() / 2, kTargetSize.height() / 2));
+        } else {
+            session_.keys({step % 2 == 1 ? "Return" : "space"});
+        }
+        const QString time = step == 11 ? endTime : startTime;
+        round.targetClick(step - 1, time);
         QVERIFY2(waitForImage(QRect(origin + round.place(), kTargetSize), target,
-                              QStringLiteral("click-%1").arg(click), 0.8),
-                 qPrintable(QStringLiteral("target not seen at %1,%2 after click %3")
+                              QStringLiteral("step-%1").arg(step), 0.8),
+                 qPrintable(QStringLiteral("target not seen at %1,%2 after step %3")
                                 .arg(round.place().x())
                                 .arg(round.place().y())
-                                .arg(click)));
+                                .arg(step)));
     }
     QCOMPARE(round.status(), expected);
     QVERIFY2(waitForImage(wanted.statusRect, wanted.statusBar, "result"),
@@ -396,41 +523,79 @@ void WineTest::roundByPointer24Hour() {
     QVERIFY(session_.closeWindow(window, *program_));
 }
 
-// The same round with the keyboard only, in a 12-hour locale: Tab, Space, Tab, then Enter
-// and Space in turn.
-void WineTest::roundByKeyboard12Hour() {
-    const QString language = "en_US.UTF-8";
-    model::Round round;
-    round.start();
-    const QString expected = QStringLiteral("Your Time is:%1.....%2").arg(kStartTime12, kEndTime12);
-    const Reference wanted = reference(expected, language);
-    QVERIFY(!wanted.statusBar.isNull());
-
-    QVERIFY(setClock(kStartClock));
-    const QString window = startKlikora(language, wanted);
-    QVERIFY(!window.isEmpty());
-    const QPoint origin = revealTarget([&] { session_.keys({"Tab", "space"}); }, wanted.startRect);
-    QVERIFY2(!origin.isNull(), "the target did not appear at its designed place");
-    const QImage target =
-        session_.screenshot("target").copy(QRect(origin + round.place(), kTargetSize));
-    session_.keys({"Tab"});
-
-    for (int press = 1; press <= 11; ++press) {
-        if (press == 11) {
-            QVERIFY(setClock(kEndClock));
+// The screen once two screenshots a moment apart agree, and differ from `before`; null if
+// it did not settle in time.
+QImage WineTest::stableScreenshot(const QString& step, const QImage& before) {
+    const QDeadlineTimer deadline(20000);
+    QImage previous;
+    do {
+        const QImage shot = session_.screenshot(step);
+        if (shot == previous && shot != before) {
+            return shot;
         }
-        session_.keys({press % 2 == 1 ? "Return" : "space"});
-        round.targetClick(press - 1, press == 11 ? kEndTime12 : kStartTime12);
-        QVERIFY2(waitForImage(QRect(origin + round.place(), kTargetSize), target,
-                              QStringLiteral("press-%1").arg(press), 0.8),
-                 qPrintable(QStringLiteral("target not seen at %1,%2 after press %3")
-                                .arg(round.place().x())
-                                .arg(round.place().y())
-                                .arg(press)));
-    }
-    QCOMPARE(round.status(), expected);
-    QVERIFY2(waitForImage(wanted.statusRect, wanted.statusBar, "result"),
-             "the status bar does not show the expected result line");
+        previous = shot;
+        QTest::qWait(150);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+// Windows' resolution, as its display settings set it: Wine reads it when its server starts.
+bool WineTest::setDpi(int dpi) {
+    const XSession::Result set =
+        runWine({"reg", "add", "HKEY_CURRENT_CONFIG\\Software\\Fonts", "/v", "LogPixels", "/t",
+                 "REG_DWORD", "/d", QString::number(dpi), "/f"});
+    startServer(true);
+    return set.exitCode == 0;
+}
+
+// The window font, MS Sans Serif at 11 pixels times dpi / 96, as GDI measures the digit 0 in
+// it with Wine's bitmap fonts (CreateFont, GetTextExtentPoint32; tests/windows has no part in
+// these figures, a plain GDI probe gave them): the layout is scaled by that height / 13,
+// each edge rounded, and the window keeps its place and outer size.
+void WineTest::layoutPerDpi_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("textHeight");
+    QTest::newRow("96 dpi") << 96 << 13;
+    QTest::newRow("120 dpi") << 120 << 16;
+    QTest::newRow("144 dpi") << 144 << 20;
+    // Wine's MS Sans Serif has no size above 20 pixels at any resolution.
+    QTest::newRow("192 dpi") << 192 << 20;
+}
+
+void WineTest::layoutPerDpi() {
+    QFETCH(int, dpi);
+    QFETCH(int, textHeight);
+    // The start button as designed, 8,8 75x25 in its page, each edge scaled and rounded
+    // (halves away from zero).
+    const auto scaled = [textHeight](int edge) {
+        return (2 * edge * textHeight + kDesignTextHeight) / (2 * kDesignTextHeight);
+    };
+    const QSize startButton(scaled(8 + 75) - scaled(8), scaled(8 + 25) - scaled(8));
+
+    QVERIFY(setDpi(dpi));
+    const auto restore = qScopeGuard([this] { setDpi(96); });
+    // A held key must not repeat while the test looks at the pressed button.
+    session_.run("xset", {"r", "off"});
+    const auto repeatOn = qScopeGuard([this] { session_.run("xset", {"r", "on"}); });
+    program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
+    const QString window = session_.waitForWindow(kCaption, kStartMs);
+    QVERIFY(!window.isEmpty());
+    QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
+
+    // The start button takes the focus; held down, it is drawn sunken, all four edges of it.
+    const QImage painted = stableScreenshot("painted", {});
+    QVERIFY(!painted.isNull());
+    session_.keys({"Tab"});
+    const QImage focused = stableScreenshot("focused", painted);
+    QVERIFY(!focused.isNull());
+    session_.keyDown("space");
+    const QImage held = stableScreenshot("pressed", focused);
+    session_.keyUp("space");
+    QVERIFY(!held.isNull());
+    const QRect pressed = screenshots::changedRegion(focused, held, kDesignedFrame);
+    qInfo("%d dpi: the start button is %dx%d at %d,%d on the screen", dpi, pressed.width(),
+          pressed.height(), pressed.x(), pressed.y());
+    QCOMPARE(pressed.size(), startButton);
     QVERIFY(session_.closeWindow(window, *program_));
 }
 

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The program's Windows code on Windows' own API, run under Wine by tests/e2e/tst_wine.cpp:
 // the time settings read through the locale API with the user's own overrides, read again
-// when Windows announces a change of settings, and the window rectangle.
+// when Windows announces a change of settings, the window rectangle, and the fonts as GDI
+// draws them.
 #include <QtTest>
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QStatusBar>
 
 #include <windows.h>
+
+#include <cwchar>
+#include <memory>
 
 #include "Unit1.h"
 #include "round/TrainingState.h"
@@ -31,6 +38,39 @@ QString format(int hour, int minute, int second) {
         timetext::formatTimeOfDay(timetext::readUserTimeSettings(), {hour, minute, second}));
 }
 
+// What GDI's font mapper gives for a request: the face, the cell height and the extent of
+// the digit 0.
+struct GdiFont {
+    QString face;
+    int height = 0;
+    QSize zero;
+};
+
+GdiFont gdiFont(const LOGFONTW& request) {
+    GdiFont result;
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontIndirectW(&request);
+    HGDIOBJ previous = SelectObject(screen, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, face);
+    result.face = QString::fromWCharArray(face);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    result.height = metrics.tmHeight;
+    SIZE zero{};
+    GetTextExtentPoint32W(screen, L"0", 1, &zero);
+    result.zero = QSize(zero.cx, zero.cy);
+    SelectObject(screen, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return result;
+}
+
+std::unique_ptr<TForm1> newForm(training::TrainingState& state) {
+    return std::make_unique<TForm1>(
+        state, TimeSources{[] { return timetext::TimeOfDay{}; }, timetext::readUserTimeSettings});
+}
+
 }  // namespace
 
 class WindowsPlatformTest : public QObject {
@@ -44,6 +84,10 @@ private slots:
     void settingsChangeIsReadAgain();
     void windowRectangle();
     void mainIconResource();
+    void windowFontAsGdiDrawsIt();
+    void statusBarFontAsTheSystemMapsIt();
+    void standInsInsideTheProgram_data();
+    void standInsInsideTheProgram();
 
 private:
     QString savedFormat_;
@@ -166,6 +210,84 @@ void WindowsPlatformTest::mainIconResource() {
     QCOMPARE(int(directory[8]), 16);
     QCOMPARE(word(12), 4);
     FreeLibrary(module);
+}
+
+// The window font, MS Sans Serif 11 pixels high at 96 dpi, where the system has it: Qt's
+// measure of it and of the digit 0 are GDI's for the same request.
+void WindowsPlatformTest::windowFontAsGdiDrawsIt() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    LOGFONTW request{};
+    request.lfHeight = -MulDiv(11, dpi, 96);
+    request.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(request.lfFaceName, L"MS Sans Serif");
+    const GdiFont gdi = gdiFont(request);
+    if (gdi.face != "MS Sans Serif") {
+        QSKIP("The system has no MS Sans Serif");
+    }
+    qInfo("%d dpi: GDI height %d, the digit 0 %dx%d", dpi, gdi.height, gdi.zero.width(),
+          gdi.zero.height());
+    training::TrainingState state;
+    const auto form = newForm(state);
+    const QFontMetrics metrics(form->font());
+    qInfo("Qt: %s %d pixels, height %d, the digit 0 %dx%d",
+          qPrintable(QFontInfo(form->font()).family()), form->font().pixelSize(), metrics.height(),
+          metrics.horizontalAdvance(QLatin1Char('0')),
+          metrics.boundingRect(QLatin1Char('0')).height());
+    QCOMPARE(QFontInfo(form->font()).family(), QString("MS Sans Serif"));
+    QCOMPARE(metrics.height(), gdi.zero.height());
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('0')), gdi.zero.width());
+}
+
+// The status bar's font is the one the system names for status bars, drawn in the face
+// GDI's font mapper gives for it where the system lacks that family.
+void WindowsPlatformTest::statusBarFontAsTheSystemMapsIt() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    QVERIFY(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0));
+    const GdiFont gdi = gdiFont(metrics.lfStatusFont);
+    qInfo("status font %ls, mapped to %s", metrics.lfStatusFont.lfFaceName, qPrintable(gdi.face));
+    training::TrainingState state;
+    const auto form = newForm(state);
+    QCOMPARE(QFontInfo(form->StatusBar1->font()).family(), gdi.face);
+    QCOMPARE(QFontMetrics(form->StatusBar1->font()).height(), gdi.height);
+}
+
+// Windows has none of the labels' fonts: their stand-ins come from the program file.
+void WindowsPlatformTest::standInsInsideTheProgram_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("standIn");
+    QTest::newRow("Label1") << "Label1"
+                            << "Blackletter686 BT"
+                            << "Blankenburg_UNZ1A";
+    QTest::newRow("Label2") << "Label2"
+                            << "Diamond Gothic"
+                            << "Blankenburg_UNZ1A";
+    QTest::newRow("Label5") << "Label5"
+                            << "GothicRus"
+                            << "TriodPostnaja";
+    QTest::newRow("Label3") << "Label3"
+                            << "Shelley-AllegroScript"
+                            << "Dancing Script";
+}
+
+void WindowsPlatformTest::standInsInsideTheProgram() {
+    QFETCH(QString, label);
+    QFETCH(QString, named);
+    QFETCH(QString, standIn);
+    LOGFONTW request{};
+    request.lfCharSet = DEFAULT_CHARSET;
+    named.toWCharArray(request.lfFaceName);
+    if (gdiFont(request).face == named) {
+        QSKIP("The system has the named font");
+    }
+    training::TrainingState state;
+    const auto form = newForm(state);
+    const auto* widget = form->findChild<QLabel*>(label);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(QFontInfo(widget->font()).family(), standIn);
 }
 
 QTEST_MAIN(WindowsPlatformTest)
