@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 """Runs Klikora's benchmarks and writes bench/RESULTS.md.
 
-    bench.py BUILD_DIR RESULTS_FILE            start-up, click cost, idle cost, sizes
+    bench.py BUILD_DIR RESULTS_FILE [--windows WINDOWS_BUILD_DIR]
+                                               start-up and where it goes, click cost, idle
+                                               cost, sizes; the Windows build under Wine
     bench.py BUILD_DIR RESULTS_FILE --peers    the programs a user would pick instead
 
 Start-up runs from fork/exec to the first complete paint: the first instant the window's
@@ -29,6 +31,7 @@ import time
 
 RUNS = 30  # pairs of Klikora and each baseline, in each environment
 PEER_RUNS = 11  # pairs of Klikora and each peer
+WINE_RUNS = 15  # pairs of klikora.exe and the bare window under Wine
 CLICKS = 11000  # wall-clock clicks in process: a thousand rounds of eleven
 CALLGRIND_CLICKS = 220  # twenty rounds
 PROBE_CLICKS = 44  # clicks from outside, on Klikora and on the peers
@@ -36,6 +39,8 @@ IDLE_SECONDS = 10
 TIMEOUT = 120  # seconds for any one helper; the probe gives up on a program after 30
 
 CLICK_TARGET = 850_000  # instructions per click: the gate
+EXE_TARGET = 10 * 1024 * 1024  # klikora.exe, stripped, bytes
+ZIP_TARGET = 5 * 1024 * 1024  # the zip users download, bytes
 START_TARGET = 1.10  # painted time, Klikora / Qt with text
 RSS_TARGET = 1.05  # peak RSS at paint, Klikora / Qt with text
 
@@ -253,6 +258,38 @@ class Desktop:
     def __exit__(self, *exception):
         for process in reversed(self.processes):
             stop(process)
+
+
+class Wine:
+    """A Wine prefix of the run's own, its server kept running between programs, so that each
+    start measured is the program's and not the server's."""
+
+    def __init__(self, env, runtime):
+        self.env = dict(env, WINEPREFIX=os.path.join(runtime, "wine"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.server = None
+
+    def quietly(self, command, timeout):
+        # Wine's services outlive the command that started them and would hold its pipes.
+        try:
+            subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise BenchError(f"{' '.join(command)} did not finish within {timeout} s")
+
+    def __enter__(self):
+        self.quietly(["wine", "wineboot", "--init"], 300)
+        self.quietly(["wineserver", "-k"], TIMEOUT)
+        self.quietly(["wineserver", "-w"], TIMEOUT)
+        self.server = subprocess.Popen(["wineserver", "-f", "-p"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The services start with the first program, and stay up with the server.
+        self.quietly(["wine", "cmd", "/c", "exit"], 300)
+        return self.env
+
+    def __exit__(self, *exception):
+        self.quietly(["wineserver", "-k"], TIMEOUT)
+        stop(self.server)
 
 
 class Bench:
@@ -608,7 +645,7 @@ def phase_section(title, phases, cpu_ms):
     return lines
 
 
-def measure_main(bench, programs, display_env, seed):
+def measure_main(bench, programs, display_env, seed, windows=None):
     print("start-up, bare ...", flush=True)
     _, bare_samples, bare_ratios = bench.paired(display_env, "bare", programs, BASELINES, RUNS)
     print("start-up phases, bare ...", flush=True)
@@ -731,7 +768,85 @@ def measure_main(bench, programs, display_env, seed):
     for name in ("klikora",) + BASELINES:
         size, libraries, threads = sizes[name]
         lines.append(f"| {name} | {size / 1024:.0f} | {libraries} | {threads} |")
-    return lines + [""], per_click
+    lines.append("")
+    if windows:
+        lines += measure_windows(bench, windows, display_env)
+    return lines, per_click
+
+
+def windows_files(folder):
+    programs = {"klikora": f"{folder}/src/klikora.exe", "bare Qt": f"{folder}/bench/bare_qt.exe"}
+    for path in programs.values():
+        if not os.path.isfile(path):
+            fail(f"{path} is missing: build for Windows with the benchmark first "
+                 "(make windows WINDOWS_OPTIONS=-DKLIKORA_BUILD_BENCH=ON)")
+    zips = [os.path.join(folder, name) for name in os.listdir(folder)
+            if name.startswith("klikora-") and name.endswith("-win64.zip")]
+    if len(zips) != 1:
+        fail(f"no single klikora-*-win64.zip in {folder}: cpack makes it (make windows)")
+    for tool in ("wine", "wineserver", "x86_64-w64-mingw32-strip"):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is not installed: scripts/install-deps bench")
+    return programs, zips[0]
+
+
+def measure_windows(bench, folder, display_env):
+    programs, zip_path = windows_files(folder)
+    sizes = {}
+    for name, path in programs.items():
+        copy = os.path.join(bench.runtime, "stripped-" + os.path.basename(path))
+        shutil.copy(path, copy)
+        run(["x86_64-w64-mingw32-strip", copy], None)
+        sizes[name] = (os.path.getsize(path), os.path.getsize(copy))
+    zip_size = os.path.getsize(zip_path)
+    print("start-up under Wine ...", flush=True)
+    with Wine(display_env, bench.runtime) as env:
+        commands = {name: ["wine", path] for name, path in programs.items()}
+        _, samples, ratios = bench.paired(env, "wine", commands, ["bare Qt"], WINE_RUNS)
+    ratio = ratios["bare Qt"]
+    mib = 1024 * 1024
+    wine = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
+    lines = [
+        "## Windows: klikora.exe under Wine",
+        "",
+        f"The Windows build (`make windows`: MinGW-w64, Qt built static for it) started under "
+        f"{wine or 'Wine'} on the private Xvfb above, no window manager, in a Wine prefix of "
+        "the run's own whose server stays up between starts: the figures are the program's "
+        "start, not Wine's. Measured as on Linux, from fork/exec of `wine` to the first "
+        f"complete paint, {WINE_RUNS} pairs of klikora.exe and a bare 420 × 275 window linked "
+        "with the same Qt, back to back in random order; peak RSS is summed over the "
+        "program's processes (Wine's loader among them).",
+        "",
+        "| program | mapped ms, median | painted ms, min / median / max | CPU ms until painted, "
+        "median | peak RSS at paint MiB, median | file MiB | stripped MiB |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for name in programs:
+        runs = samples[name]
+        lines.append(
+            f"| {os.path.basename(programs[name])} "
+            f"| {statistics.median(r['mapped_us'] for r in runs) / 1000:.1f} "
+            f"| {summary([r['painted_us'] / 1000 for r in runs])} "
+            f"| {statistics.median(r['cpu_us'] for r in runs) / 1000:.1f} "
+            f"| {statistics.median(r['rss_kb'] for r in runs) / 1024:.1f} "
+            f"| {sizes[name][0] / mib:.2f} | {sizes[name][1] / mib:.2f} |")
+    exe = sizes["klikora"][1]
+    lines += [
+        "",
+        "| klikora.exe ÷ bare window, per pair | painted: median (IQR; min–max) | CPU until "
+        "painted: median (IQR; min–max) | peak RSS at paint: median (IQR; min–max) |",
+        "|---|---|---|---|",
+        f"| ÷ bare Qt | {spread(ratio['painted'])} | {spread(ratio['cpu'])} "
+        f"| {spread(ratio['rss'])} |",
+        "",
+        f"The zip users download, `{os.path.basename(zip_path)}`: {zip_size / mib:.2f} MiB "
+        f"(target at most {ZIP_TARGET / mib:.0f} MiB: "
+        f"{'met' if zip_size <= ZIP_TARGET else 'missed'}); klikora.exe stripped "
+        f"{exe / mib:.2f} MiB (target at most {EXE_TARGET / mib:.0f} MiB: "
+        f"{'met' if exe <= EXE_TARGET else 'missed'}).",
+        "",
+    ]
+    return lines
 
 
 # ---- make bench-peers ------------------------------------------------------------------
@@ -871,10 +986,17 @@ def main():
     arguments = sys.argv[1:]
     peers = "--peers" in arguments
     arguments = [argument for argument in arguments if argument != "--peers"]
-    if len(arguments) != 2:
-        fail("usage: bench.py BUILD_DIR RESULTS_FILE [--peers]")
+    windows = None
+    if "--windows" in arguments[:-1]:
+        at = arguments.index("--windows")
+        windows = os.path.abspath(arguments[at + 1])
+        del arguments[at:at + 2]
+    if len(arguments) != 2 or (peers and windows):
+        fail("usage: bench.py BUILD_DIR RESULTS_FILE [--windows WINDOWS_BUILD_DIR | --peers]")
     build, results = os.path.abspath(arguments[0]), arguments[1]
     check_build(build)
+    if windows:
+        windows_files(windows)
     seed = random.SystemRandom().randrange(1, 1_000_000)
     runtime = tempfile.mkdtemp(prefix="klikora-bench-")
     os.chmod(runtime, 0o700)
@@ -887,7 +1009,7 @@ def main():
                 lines = measure_peers(bench, programs["klikora"], env, seed)
                 per_click = None
             else:
-                lines, per_click = measure_main(bench, programs, env, seed)
+                lines, per_click = measure_main(bench, programs, env, seed, windows)
     except BenchError as error:
         fail(str(error))
     finally:
