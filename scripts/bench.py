@@ -41,8 +41,9 @@ TIMEOUT = 120  # seconds for any one helper; the probe gives up on a program aft
 CLICK_TARGET = 850_000  # instructions per click: the gate
 EXE_TARGET = 10 * 1024 * 1024  # klikora.exe, stripped, bytes
 ZIP_TARGET = 5 * 1024 * 1024  # the zip users download, bytes
-START_TARGET = 1.10  # painted time, Klikora / Qt with text
-RSS_TARGET = 1.05  # peak RSS at paint, Klikora / Qt with text
+START_TARGET = 1.05  # painted time, Klikora / Qt with text
+CPU_TARGET = 1.05  # CPU until painted, Klikora / Qt with text
+RSS_TARGET = 1.03  # peak RSS at paint, Klikora / Qt with text
 
 BASELINES = ("Qt with text", "bare Qt", "bare Xlib")
 
@@ -703,23 +704,23 @@ def measure_main(bench, programs, display_env, seed, windows=None):
     lines += [
         "### Targets, against Qt with text (median of the per-pair ratios)",
         "",
-        f"| environment | painted at most {START_TARGET:.2f} × | peak RSS at paint at most "
-        f"{RSS_TARGET:.2f} × |",
-        "|---|---|---|",
+        f"| environment | painted at most {START_TARGET:.2f} × | CPU until painted at most "
+        f"{CPU_TARGET:.2f} × | peak RSS at paint at most {RSS_TARGET:.2f} × |",
+        "|---|---|---|---|",
     ]
     misses = []
     for label, ratios in (("bare", bare_ratios), ("desktop-like", desk_ratios)):
         text = ratios["Qt with text"]
-        painted, rss = statistics.median(text["painted"]), statistics.median(text["rss"])
-        lines.append(f"| {label} | {verdict(painted, START_TARGET)} "
-                     f"| {verdict(rss, RSS_TARGET)} |")
+        figures = (("painted", statistics.median(text["painted"]), START_TARGET),
+                   ("CPU until painted", statistics.median(text["cpu"]), CPU_TARGET),
+                   ("peak RSS", statistics.median(text["rss"]), RSS_TARGET))
+        lines.append(f"| {label} | " + " | ".join(verdict(value, target)
+                                                  for _, value, target in figures) + " |")
         misses += [f"{what} {label} ({beside(value, target)} against {target:.2f})"
-                   for what, value, target
-                   in (("painted", painted, START_TARGET), ("peak RSS", rss, RSS_TARGET))
-                   if value > target]
+                   for what, value, target in figures if value > target]
     lines += [
         "",
-        ("Missed: " + "; ".join(misses) + "." if misses else "All four are met."),
+        ("Missed: " + "; ".join(misses) + "." if misses else "All six are met."),
         "",
         "## Where start-up goes",
         "",
