@@ -27,9 +27,11 @@ package: DEPS = test
 package: configure
 	cd $(BUILD) && cpack
 
-# Benchmarks on an optimised build of their own; figures go to bench/RESULTS.md.
+# Benchmarks on an optimised build of their own, and the Windows build's under Wine; figures
+# go to bench/RESULTS.md.
 bench: bench-build
-	scripts/bench.py $(BUILD)-bench bench/RESULTS.md
+	$(MAKE) windows WINDOWS_OPTIONS=-DKLIKORA_BUILD_BENCH=ON
+	scripts/bench.py $(BUILD)-bench bench/RESULTS.md --windows $(WINDOWS_BUILD)
 
 # The programs a user would pick instead, installed and measured beside Klikora: their own
 # part of bench/RESULTS.md.
@@ -57,7 +59,7 @@ windows:
 	prefix=$$(scripts/qt-windows) && \
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	      -DCMAKE_PREFIX_PATH="$$prefix" -DQT_HOST_PATH=/usr -DKLIKORA_WERROR=$(WERROR) \
-	      -DBUILD_TESTING=ON
+	      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(WINDOWS_OPTIONS)
 	cmake --build $(WINDOWS_BUILD) --parallel
 	cd $(WINDOWS_BUILD) && cpack
 

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 """Runs Klikora's benchmarks and writes bench/RESULTS.md.
 
-    bench.py BUILD_DIR RESULTS_FILE            start-up, click cost, idle cost, sizes
+    bench.py BUILD_DIR RESULTS_FILE [--windows WINDOWS_BUILD_DIR]
+                                               start-up and where it goes, click cost, idle
+                                               cost, sizes; the Windows build under Wine
     bench.py BUILD_DIR RESULTS_FILE --peers    the programs a user would pick instead
 
 Start-up runs from fork/exec to the first complete paint: the first instant the window's
@@ -29,6 +31,7 @@ import time
 
 RUNS = 30  # pairs of Klikora and each baseline, in each environment
 PEER_RUNS = 11  # pairs of Klikora and each peer
+WINE_RUNS = 15  # pairs of klikora.exe and the bare window under Wine
 CLICKS = 11000  # wall-clock clicks in process: a thousand rounds of eleven
 CALLGRIND_CLICKS = 220  # twenty rounds
 PROBE_CLICKS = 44  # clicks from outside, on Klikora and on the peers
@@ -36,10 +39,73 @@ IDLE_SECONDS = 10
 TIMEOUT = 120  # seconds for any one helper; the probe gives up on a program after 30
 
 CLICK_TARGET = 850_000  # instructions per click: the gate
-START_TARGET = 1.10  # painted time, Klikora / Qt with text
-RSS_TARGET = 1.05  # peak RSS at paint, Klikora / Qt with text
+EXE_TARGET = 10 * 1024 * 1024  # klikora.exe, stripped, bytes
+ZIP_TARGET = 5 * 1024 * 1024  # the zip users download, bytes
+START_TARGET = 1.05  # painted time, Klikora / Qt with text
+CPU_TARGET = 1.05  # CPU until painted, Klikora / Qt with text
+RSS_TARGET = 1.03  # peak RSS at paint, Klikora / Qt with text
 
 BASELINES = ("Qt with text", "bare Qt", "bare Xlib")
+
+# Where start-up goes. Callgrind writes its counts at each boundary: on entering a "before"
+# function or on leaving an "after" one. A phase ends at its boundary's first call after the
+# previous phase ended, so a function that also runs earlier (addTab, setTabText) ends one
+# phase per call, in order. The names are the symbols of the unstripped builds.
+FLUSH = "QBackingStore::flush(QRegion const&, QWindow*, QPoint const&)"
+PHASE_BOUNDARIES = {
+    "klikora": (
+        ("libraries", "before", "main"),
+        ("application", "after", "QApplication::QApplication(int&, char**, int)"),
+        ("before window", "before", "TForm1::TForm1(QWidget*)"),
+        ("window", "before", "controls::RaisedBevel::RaisedBevel(QWidget*)"),
+        ("trainer page", "after", "QTabWidget::addTab(QWidget*, QString const&)"),
+        ("about page", "after", "QTabWidget::addTab(QWidget*, QString const&)"),
+        ("status bar", "before", "QLabel::setText(QString const&)"),
+        ("trainer texts", "after", "QTabWidget::setTabText(int, QString const&)"),
+        ("about texts", "after", "QTabWidget::setTabText(int, QString const&)"),
+        ("window rest", "after", "TForm1::TForm1(training::TrainingState&, TimeSources, QWidget*)"),
+        ("show", "before", "QCoreApplication::exec()"),
+        ("events", "before", "QWidgetRepaintManager::paintAndFlush()"),
+        ("paint", "after", FLUSH),
+    ),
+    "Qt with text": (
+        ("libraries", "before", "main"),
+        ("application", "after", "QApplication::QApplication(int&, char**, int)"),
+        ("window", "after", "QLabel::QLabel(QString const&, QWidget*, QFlags<Qt::WindowType>)"),
+        ("measure", "before", "QWidget::show()"),
+        ("show", "before", "QCoreApplication::exec()"),
+        ("events", "before", "QWidgetRepaintManager::paintAndFlush()"),
+        ("paint", "after", FLUSH),
+    ),
+}
+PHASE_ROWS = (
+    ("libraries", "process and libraries: exec to main (loading, relocation, static constructors)"),
+    ("application", "application object: platform plugin, X connection, session bus"),
+    ("before window", "… Klikora: style object, window icon, held keys' setting"),
+    ("window", "… Klikora: window font (the font database), scroll area, tab widget; Qt with "
+               "text: the label"),
+    ("trainer page", "… Klikora: trainer page, its controls"),
+    ("about page", "… Klikora: about page, its controls"),
+    ("status bar", "… Klikora: status bar"),
+    ("trainer texts", "… Klikora: trainer page's texts and tab"),
+    ("about texts", "… Klikora: about page's texts (the memo's) and tab"),
+    ("window rest", "… Klikora: the window's place, the labels' fonts, scaling, status bar, "
+                    "locale"),
+    ("measure", "… Qt with text: the label's text measured"),
+    ("show", "show: polish, layout, native window, map"),
+    ("events", "event loop until the paint: expose, resize"),
+    ("paint", "first paint and flush"),
+)
+# The rows that build the window, different in each program, and their sum.
+WINDOW_ROWS = ("before window", "window", "trainer page", "about page", "status bar",
+               "trainer texts", "about texts", "window rest", "measure")
+# What runs across phases: the font database and font engines, the style's creation and its
+# polish. The font database is read inside the first engine's load where nothing asked
+# for it earlier, so that nested part is counted once.
+FONT_LOAD = "QFontDatabasePrivate::load(QFontPrivate const*, int)"
+FONT_DATABASE = "QFontDatabasePrivate::ensureFontDatabase()"
+FONT_FIND = "QFontDatabasePrivate::findFont(QFontDef const&, int, bool)"
+STYLE_FUNCTIONS = ("QStyleFactory::create(QString const&)", "QWidget::ensurePolished() const")
 PEERS_MARKER = "<!-- The part below is written by `make bench-peers`; `make bench` keeps it. -->"
 # The peers' pictures may differ from run to run in a few pixels (GCompris renders some
 # text pixels differently each time); in the peers' part every program gets this allowance.
@@ -90,16 +156,20 @@ def run(command, env, timeout=TIMEOUT, cwd=None):
     return result.stdout
 
 
-def stop(process, timeout=5):
-    """Ends a process this script started, and what it started in turn, by their ids."""
+def stop(process, timeout=5, kill=False):
+    """Ends a process this script started, and what it started in turn, by their ids; with
+    kill, at once (a program under callgrind would write its counts on the way out)."""
     if process.poll() is not None:
         return
     for child in descendants(process.pid):
         try:
-            os.kill(child, signal.SIGTERM)
+            os.kill(child, signal.SIGKILL if kill else signal.SIGTERM)
         except ProcessLookupError:
             pass
-    process.terminate()
+    if kill:
+        process.kill()
+    else:
+        process.terminate()
     try:
         process.wait(timeout)
     except subprocess.TimeoutExpired:
@@ -191,6 +261,38 @@ class Desktop:
             stop(process)
 
 
+class Wine:
+    """A Wine prefix of the run's own, its server kept running between programs, so that each
+    start measured is the program's and not the server's."""
+
+    def __init__(self, env, runtime):
+        self.env = dict(env, WINEPREFIX=os.path.join(runtime, "wine"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.server = None
+
+    def quietly(self, command, timeout):
+        # Wine's services outlive the command that started them and would hold its pipes.
+        try:
+            subprocess.run(command, env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise BenchError(f"{' '.join(command)} did not finish within {timeout} s")
+
+    def __enter__(self):
+        self.quietly(["wine", "wineboot", "--init"], 300)
+        self.quietly(["wineserver", "-k"], TIMEOUT)
+        self.quietly(["wineserver", "-w"], TIMEOUT)
+        self.server = subprocess.Popen(["wineserver", "-f", "-p"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The services start with the first program, and stay up with the server.
+        self.quietly(["wine", "cmd", "/c", "exit"], 300)
+        return self.env
+
+    def __exit__(self, *exception):
+        self.quietly(["wineserver", "-k"], TIMEOUT)
+        stop(self.server)
+
+
 class Bench:
     def __init__(self, build, runtime, seed):
         self.build = build
@@ -236,6 +338,13 @@ class Bench:
                     figures["klikora"]["cpu_us"] / figures[partner]["cpu_us"])
         return references, samples, ratios
 
+    def phases(self, env):
+        """Start-up phases of Klikora and Qt with text, on the unstripped builds."""
+        commands = {"klikora": f"{self.build}/src/klikora",
+                    "Qt with text": f"{self.build}/bench/text_qt"}
+        return {name: startup_phases([command], PHASE_BOUNDARIES[name], env, self.runtime,
+                                     self.home) for name, command in commands.items()}
+
     def target_places(self, env):
         lines = run([f"{self.build}/bench/target_places", str(PROBE_CLICKS)], env).split()
         return lines[0], lines[1:]
@@ -258,10 +367,25 @@ def summary(values, digits=1):
             f"{max(values):.{digits}f}")
 
 
+def beside(value, target):
+    """The value with as many decimals as it takes to show which side of the target it is."""
+    for digits in range(3, 7):
+        if round(value, digits) != round(target, digits):
+            return f"{value:.{digits}f}"
+    return f"{value:.3f}"
+
+
 def verdict(value, target):
-    if value <= target:
-        return f"{value:.3f}: met"
-    return f"{value:.3f}: missed by {value - target:.3f}"
+    shown = beside(value, target)
+    digits = len(shown.split(".")[1])
+    gap = f"{abs(value - target):.{digits}f}"
+    if float(gap) == 0:
+        gap = f"less than {10 ** -digits:.{digits}f}"
+    if value == target:
+        return f"{shown}: met"
+    if value < target:
+        return f"{shown}: met, {gap} under"
+    return f"{shown}: missed by {gap}"
 
 
 def percentile(values, fraction):
@@ -326,6 +450,98 @@ def instructions_per_click(build, env):
     return int(re.search(r"^(?:summary|totals): (\d+)", text, re.M).group(1)) / CALLGRIND_CLICKS
 
 
+def callgrind_part(path, names, arcs=()):
+    """One callgrind dump: its trigger, total, the inclusive cost of the named functions
+    (their outermost calls) and of the named caller -> callee arcs."""
+    functions, inclusive, arc_cost = {}, dict.fromkeys(names, 0), dict.fromkeys(arcs, 0)
+    total = trigger = current = callee = None
+    call_cost_next = False
+    with open(path) as text:
+        for line in text:
+            if call_cost_next:
+                call_cost_next = False
+                cost = int(line.split()[1])
+                if current in inclusive:
+                    inclusive[current] += cost
+                if (current, callee) in arc_cost:
+                    arc_cost[(current, callee)] += cost
+            elif line.startswith(("fn=(", "cfn=(")):
+                match = re.match(r"c?fn=\((\d+)\)(?: (.*))?", line.rstrip("\n"))
+                if match.group(2) is not None:
+                    functions[match.group(1)] = match.group(2)
+                if line[0] == "f":
+                    current = functions.get(match.group(1))
+                else:
+                    callee = functions.get(match.group(1))
+            elif line.startswith("calls="):
+                call_cost_next = True
+            elif line[:1].isdigit() or line[:1] in ("+", "-", "*"):
+                if current in inclusive:
+                    inclusive[current] += int(line.split()[1])
+            elif line.startswith("summary:"):
+                total = int(line.split()[1])
+            elif line.startswith("desc: Trigger:"):
+                trigger = line.split(":", 2)[2].strip()
+    return trigger, total, inclusive, arc_cost
+
+
+def startup_phases(command, boundaries, env, runtime, cwd):
+    """Instructions of each start-up phase up to the first flush of a paint, under callgrind,
+    with the fonts and the style counted within each phase."""
+    folder = tempfile.mkdtemp(dir=runtime)
+    triggers = sorted({(kind, function) for _, kind, function in boundaries})
+    process = subprocess.Popen(
+        ["valgrind", "--tool=callgrind", f"--callgrind-out-file={folder}/out.%p"] +
+        [f"--dump-{kind}={function}" for kind, function in triggers] + command,
+        env=env, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # Each dump is a file of its own, out.PID.1, out.PID.2 ..., complete once its totals
+        # line is written; the flush's dump ends the run.
+        out = f"{folder}/out.{process.pid}"
+        deadline, seen, flushed = time.monotonic() + 600, 0, False
+        while not flushed:
+            if process.poll() is not None:
+                raise BenchError(f"{os.path.basename(command[0])} ended under callgrind "
+                                 "before its first paint")
+            if time.monotonic() > deadline:
+                raise BenchError(f"{os.path.basename(command[0])} did not paint under "
+                                 "callgrind within 600 s")
+            try:
+                with open(f"{out}.{seen + 1}") as part:
+                    text = part.read()
+            except FileNotFoundError:
+                text = ""
+            if re.search(r"^totals: \d+\n\Z", text, re.M):
+                seen += 1
+                flushed = f"--dump-after={FLUSH}" in text[:2000]
+            else:
+                time.sleep(0.05)
+        stop(process, kill=True)
+        names = (FONT_LOAD, FONT_DATABASE) + STYLE_FUNCTIONS
+        arcs = ((FONT_FIND, FONT_DATABASE),)
+        phases = {name: {"instructions": 0, "fonts": 0, "style": 0} for name, _, _ in boundaries}
+        step = 0
+        for index in range(1, seen + 1):
+            trigger, total, inclusive, arc_cost = callgrind_part(f"{out}.{index}", names, arcs)
+            if step == len(boundaries):
+                break
+            name, kind, function = boundaries[step]
+            phase = phases[name]
+            phase["instructions"] += total
+            phase["fonts"] += (inclusive[FONT_LOAD] + inclusive[FONT_DATABASE] -
+                               arc_cost[(FONT_FIND, FONT_DATABASE)])
+            phase["style"] += sum(inclusive[f] for f in STYLE_FUNCTIONS)
+            if trigger == f"--dump-{kind}={function}":
+                step += 1
+        if step != len(boundaries):
+            raise BenchError(f"{os.path.basename(command[0])}: start-up phase "
+                             f"'{boundaries[step][0]}' never ended under callgrind")
+        return phases
+    finally:
+        stop(process, kill=True)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def click_wall_clock(build, env):
     line = run([f"{build}/bench/click_latency", str(CLICKS)], env)
     return [float(value) for value in line.split()]
@@ -375,13 +591,72 @@ def startup_section(title, env_note, samples, ratios):
     return lines + [""]
 
 
-def measure_main(bench, programs, display_env, seed):
+def phase_section(title, phases, cpu_ms):
+    """Klikora's phases beside Qt with text's: instructions, and the CPU time each would take
+    at the program's measured CPU until painted (its share of the instructions)."""
+    totals = {name: sum(p["instructions"] for p in phases[name].values()) for name in phases}
+    fonts = {name: sum(p["fonts"] for p in phases[name].values()) for name in phases}
+    style = {name: sum(p["style"] for p in phases[name].values()) for name in phases}
+    phases = {name: dict(phases[name]) for name in phases}
+
+    def cells(name, row):
+        phase = phases[name].get(row)
+        if phase is None:
+            return ["—", "—", "—"]
+        share = phase["instructions"] / totals[name]
+        return [f"{phase['instructions'] / 1e6:.2f}", f"{share * cpu_ms[name]:.1f}",
+                f"{phase['fonts'] / 1e6:.2f}"]
+
+    lines = [
+        f"### {title}",
+        "",
+        "| phase | Klikora: M instructions | CPU ms | of which fonts, M | Qt with text: M "
+        "instructions | CPU ms | of which fonts, M | difference, M |",
+        "|---|---|---|---|---|---|---|---|",
+    ]
+    for name in phases:
+        phases[name]["window sum"] = {key: sum(phases[name][row][key] for row in WINDOW_ROWS
+                                               if row in phases[name])
+                                      for key in ("instructions", "fonts", "style")}
+    rows = list(PHASE_ROWS[:2]) + [("window sum", "window, built and measured until shown: "
+                                    "the rows marked … below")] + list(PHASE_ROWS[2:])
+    for row, label in rows:
+        if not any(row in phases[name] for name in phases):
+            continue
+        both = all(row in phases[name] for name in phases)
+        difference = phases["klikora"].get(row, {}).get("instructions", 0) - phases[
+            "Qt with text"].get(row, {}).get("instructions", 0)
+        difference = f"{difference / 1e6:+.2f}" if both else ""
+        lines.append(f"| {label} | " + " | ".join(cells("klikora", row) + cells(
+            "Qt with text", row)) + f" | {difference} |")
+    lines += [
+        f"| **until the first flush** | **{totals['klikora'] / 1e6:.2f}** | "
+        f"**{cpu_ms['klikora']:.1f}** | {fonts['klikora'] / 1e6:.2f} | "
+        f"**{totals['Qt with text'] / 1e6:.2f}** | **{cpu_ms['Qt with text']:.1f}** | "
+        f"{fonts['Qt with text'] / 1e6:.2f} | "
+        f"{(totals['klikora'] - totals['Qt with text']) / 1e6:+.2f} |",
+        "",
+        f"Instructions: Klikora {totals['klikora'] / totals['Qt with text']:.3f} × Qt with "
+        f"text. Fonts (the font database and the font engines, wherever they load): "
+        f"{fonts['klikora'] / 1e6:.2f} M against {fonts['Qt with text'] / 1e6:.2f} M. Style "
+        f"(the style's creation and every widget's polish, within the phases above): "
+        f"{style['klikora'] / 1e6:.2f} M against {style['Qt with text'] / 1e6:.2f} M.",
+        "",
+    ]
+    return lines
+
+
+def measure_main(bench, programs, display_env, seed, windows=None):
     print("start-up, bare ...", flush=True)
     _, bare_samples, bare_ratios = bench.paired(display_env, "bare", programs, BASELINES, RUNS)
+    print("start-up phases, bare ...", flush=True)
+    bare_phases = bench.phases(display_env)
     with Desktop(display_env, bench.probe_path, bench.runtime) as desktop_env:
         print("start-up, desktop-like ...", flush=True)
         references, desk_samples, desk_ratios = bench.paired(
             desktop_env, "desktop", programs, BASELINES, RUNS)
+        print("start-up phases, desktop-like ...", flush=True)
+        desk_phases = bench.phases(desktop_env)
         print("idle ...", flush=True)
         idle = bench.probe(desktop_env, programs["klikora"], references["klikora"],
                            options=("--idle", str(IDLE_SECONDS)))
@@ -429,23 +704,41 @@ def measure_main(bench, programs, display_env, seed):
     lines += [
         "### Targets, against Qt with text (median of the per-pair ratios)",
         "",
-        f"| environment | painted at most {START_TARGET:.2f} × | peak RSS at paint at most "
-        f"{RSS_TARGET:.2f} × |",
-        "|---|---|---|",
+        f"| environment | painted at most {START_TARGET:.2f} × | CPU until painted at most "
+        f"{CPU_TARGET:.2f} × | peak RSS at paint at most {RSS_TARGET:.2f} × |",
+        "|---|---|---|---|",
     ]
     misses = []
     for label, ratios in (("bare", bare_ratios), ("desktop-like", desk_ratios)):
         text = ratios["Qt with text"]
-        painted, rss = statistics.median(text["painted"]), statistics.median(text["rss"])
-        lines.append(f"| {label} | {verdict(painted, START_TARGET)} "
-                     f"| {verdict(rss, RSS_TARGET)} |")
-        misses += [f"{what} {label} ({value:.3f} against {target:.2f})" for what, value, target
-                   in (("painted", painted, START_TARGET), ("peak RSS", rss, RSS_TARGET))
-                   if value > target]
+        figures = (("painted", statistics.median(text["painted"]), START_TARGET),
+                   ("CPU until painted", statistics.median(text["cpu"]), CPU_TARGET),
+                   ("peak RSS", statistics.median(text["rss"]), RSS_TARGET))
+        lines.append(f"| {label} | " + " | ".join(verdict(value, target)
+                                                  for _, value, target in figures) + " |")
+        misses += [f"{what} {label} ({beside(value, target)} against {target:.2f})"
+                   for what, value, target in figures if value > target]
     lines += [
         "",
-        ("Missed: " + "; ".join(misses) + "." if misses else "All four are met."),
+        ("Missed: " + "; ".join(misses) + "." if misses else "All six are met."),
         "",
+        "## Where start-up goes",
+        "",
+        "Each program once under callgrind, from exec to the end of its first flush of a "
+        "paint, its instructions split where it enters or leaves the functions that begin "
+        "and end each phase (in `scripts/bench.py`). Fonts are the font database's "
+        "scan and every font engine's load (fontconfig, FreeType), counted in the phase "
+        "that needed them. *CPU ms* is each phase's share of the instructions times the "
+        "program's median CPU until painted above: an estimate, as an instruction in "
+        "fontconfig's file parsing and one in painting do not cost the same.",
+        "",
+    ]
+    for title, phases, samples in (("Bare", bare_phases, bare_samples),
+                                   ("Desktop-like", desk_phases, desk_samples)):
+        cpu_ms = {name: statistics.median(r["cpu_us"] for r in samples[name]) / 1000
+                  for name in phases}
+        lines += phase_section(title, phases, cpu_ms)
+    lines += [
         "## Click cost",
         "",
         f"Instructions per target click: **{per_click:,.0f}** (callgrind, offscreen, "
@@ -476,7 +769,85 @@ def measure_main(bench, programs, display_env, seed):
     for name in ("klikora",) + BASELINES:
         size, libraries, threads = sizes[name]
         lines.append(f"| {name} | {size / 1024:.0f} | {libraries} | {threads} |")
-    return lines + [""], per_click
+    lines.append("")
+    if windows:
+        lines += measure_windows(bench, windows, display_env)
+    return lines, per_click
+
+
+def windows_files(folder):
+    programs = {"klikora": f"{folder}/src/klikora.exe", "bare Qt": f"{folder}/bench/bare_qt.exe"}
+    for path in programs.values():
+        if not os.path.isfile(path):
+            fail(f"{path} is missing: build for Windows with the benchmark first "
+                 "(make windows WINDOWS_OPTIONS=-DKLIKORA_BUILD_BENCH=ON)")
+    zips = [os.path.join(folder, name) for name in os.listdir(folder)
+            if name.startswith("klikora-") and name.endswith("-win64.zip")]
+    if len(zips) != 1:
+        fail(f"no single klikora-*-win64.zip in {folder}: cpack makes it (make windows)")
+    for tool in ("wine", "wineserver", "x86_64-w64-mingw32-strip"):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is not installed: scripts/install-deps bench")
+    return programs, zips[0]
+
+
+def measure_windows(bench, folder, display_env):
+    programs, zip_path = windows_files(folder)
+    sizes = {}
+    for name, path in programs.items():
+        copy = os.path.join(bench.runtime, "stripped-" + os.path.basename(path))
+        shutil.copy(path, copy)
+        run(["x86_64-w64-mingw32-strip", copy], None)
+        sizes[name] = (os.path.getsize(path), os.path.getsize(copy))
+    zip_size = os.path.getsize(zip_path)
+    print("start-up under Wine ...", flush=True)
+    with Wine(display_env, bench.runtime) as env:
+        commands = {name: ["wine", path] for name, path in programs.items()}
+        _, samples, ratios = bench.paired(env, "wine", commands, ["bare Qt"], WINE_RUNS)
+    ratio = ratios["bare Qt"]
+    mib = 1024 * 1024
+    wine = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
+    lines = [
+        "## Windows: klikora.exe under Wine",
+        "",
+        f"The Windows build (`make windows`: MinGW-w64, Qt built static for it) started under "
+        f"{wine or 'Wine'} on the private Xvfb above, no window manager, in a Wine prefix of "
+        "the run's own whose server stays up between starts: the figures are the program's "
+        "start, not Wine's. Measured as on Linux, from fork/exec of `wine` to the first "
+        f"complete paint, {WINE_RUNS} pairs of klikora.exe and a bare 420 × 275 window linked "
+        "with the same Qt, back to back in random order; peak RSS is summed over the "
+        "program's processes (Wine's loader among them).",
+        "",
+        "| program | mapped ms, median | painted ms, min / median / max | CPU ms until painted, "
+        "median | peak RSS at paint MiB, median | file MiB | stripped MiB |",
+        "|---|---|---|---|---|---|---|",
+    ]
+    for name in programs:
+        runs = samples[name]
+        lines.append(
+            f"| {os.path.basename(programs[name])} "
+            f"| {statistics.median(r['mapped_us'] for r in runs) / 1000:.1f} "
+            f"| {summary([r['painted_us'] / 1000 for r in runs])} "
+            f"| {statistics.median(r['cpu_us'] for r in runs) / 1000:.1f} "
+            f"| {statistics.median(r['rss_kb'] for r in runs) / 1024:.1f} "
+            f"| {sizes[name][0] / mib:.2f} | {sizes[name][1] / mib:.2f} |")
+    exe = sizes["klikora"][1]
+    lines += [
+        "",
+        "| klikora.exe ÷ bare window, per pair | painted: median (IQR; min–max) | CPU until "
+        "painted: median (IQR; min–max) | peak RSS at paint: median (IQR; min–max) |",
+        "|---|---|---|---|",
+        f"| ÷ bare Qt | {spread(ratio['painted'])} | {spread(ratio['cpu'])} "
+        f"| {spread(ratio['rss'])} |",
+        "",
+        f"The zip users download, `{os.path.basename(zip_path)}`: {zip_size / mib:.2f} MiB "
+        f"(target at most {ZIP_TARGET / mib:.0f} MiB: "
+        f"{'met' if zip_size <= ZIP_TARGET else 'missed'}); klikora.exe stripped "
+        f"{exe / mib:.2f} MiB (target at most {EXE_TARGET / mib:.0f} MiB: "
+        f"{'met' if exe <= EXE_TARGET else 'missed'}).",
+        "",
+    ]
+    return lines
 
 
 # ---- make bench-peers ------------------------------------------------------------------
@@ -616,10 +987,17 @@ def main():
     arguments = sys.argv[1:]
     peers = "--peers" in arguments
     arguments = [argument for argument in arguments if argument != "--peers"]
-    if len(arguments) != 2:
-        fail("usage: bench.py BUILD_DIR RESULTS_FILE [--peers]")
+    windows = None
+    if "--windows" in arguments[:-1]:
+        at = arguments.index("--windows")
+        windows = os.path.abspath(arguments[at + 1])
+        del arguments[at:at + 2]
+    if len(arguments) != 2 or (peers and windows):
+        fail("usage: bench.py BUILD_DIR RESULTS_FILE [--windows WINDOWS_BUILD_DIR | --peers]")
     build, results = os.path.abspath(arguments[0]), arguments[1]
     check_build(build)
+    if windows:
+        windows_files(windows)
     seed = random.SystemRandom().randrange(1, 1_000_000)
     runtime = tempfile.mkdtemp(prefix="klikora-bench-")
     os.chmod(runtime, 0o700)
@@ -632,7 +1010,7 @@ def main():
                 lines = measure_peers(bench, programs["klikora"], env, seed)
                 per_click = None
             else:
-                lines, per_click = measure_main(bench, programs, env, seed)
+                lines, per_click = measure_main(bench, programs, env, seed, windows)
     except BenchError as error:
         fail(str(error))
     finally:
