@@ -6,6 +6,8 @@ WERROR := $(if $(CI),ON,OFF)
 
 .PHONY: run test package bench bench-peers bench-build configure windows clean
 
+# Builds the program alone: the tests build with `make test`.
+run: TARGETS = --target klikora
 run: configure
 	./$(BUILD)/src/klikora
 
@@ -38,14 +40,14 @@ bench-peers: bench-build
 bench-build:
 	scripts/install-deps bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKLIKORA_BUILD_BENCH=ON \
-	      -DKLIKORA_BUILD_TESTS=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O3
+	      -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O3
 	cmake --build $(BUILD)-bench --parallel
 
 DEPS ?= run
 configure:
 	scripts/install-deps $(DEPS)
 	cmake -S . -B $(BUILD) -DKLIKORA_WERROR=$(WERROR) $(CONFIGURE_OPTIONS)
-	cmake --build $(BUILD) --parallel
+	cmake --build $(BUILD) --parallel $(TARGETS)
 
 # Klikora for 64-bit Windows, $(WINDOWS_BUILD)/klikora-1.0-win64.zip: unzip and run. Qt for
 # Windows is built once into the user's cache (scripts/qt-windows; about 25 minutes), then
@@ -55,7 +57,7 @@ windows:
 	prefix=$$(scripts/qt-windows) && \
 	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	      -DCMAKE_PREFIX_PATH="$$prefix" -DQT_HOST_PATH=/usr -DKLIKORA_WERROR=$(WERROR) \
-	      -DKLIKORA_BUILD_TESTS=ON
+	      -DBUILD_TESTING=ON
 	cmake --build $(WINDOWS_BUILD) --parallel
 	cd $(WINDOWS_BUILD) && cpack
 

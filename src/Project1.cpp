@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
+#include <QApplication>
 
 #include <memory>
 
@@ -9,32 +7,10 @@
 #include "controls/ClassicStyle.h"
 #include "controls/KeyRepeat.h"
 #include "lifetime/Application.h"
+#include "lifetime/ApplicationIcon.h"
 #include "lifetime/PlatformDefaults.h"
 #include "lifetime/StartupGuard.h"
 #include "lifetime/StartupShow.h"
-#include "mainicon.xpm"
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
-namespace {
-
-// The program's icon: on Windows the resource MAINICON that Explorer shows for the file,
-// elsewhere the same pixels compiled in.
-QIcon applicationIcon() {
-#ifdef Q_OS_WIN
-    if (HICON icon = static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 32, 32, 0))) {
-        const QIcon resourceIcon(QPixmap::fromImage(QImage::fromHICON(icon)));
-        DestroyIcon(icon);
-        return resourceIcon;
-    }
-#endif
-    return QIcon(QPixmap(mainicon_xpm));
-}
-
-}  // namespace
 
 int main(int, char* argv[]) {
     lifetime::choosePlatformDefaults();
@@ -48,7 +24,7 @@ int main(int, char* argv[]) {
 
     // The classic look, in the colours of the user's desktop.
     QApplication::setStyle(new controls::ClassicStyle);
-    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setWindowIcon(lifetime::applicationIcon());
     controls::repeatHeldKeysAsPresses();
 
     try {

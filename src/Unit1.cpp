@@ -16,9 +16,9 @@
 #include "controls/DesignScaling.h"
 #include "controls/DesignedOuterSize.h"
 #include "controls/RaisedBevel.h"
-#include "timetext/LocaleTimeSettings.h"
+#include "lifetime/SettingsChanges.h"
 #include "timetext/SystemClock.h"
-#include "timetext/WindowsTimeSettings.h"
+#include "timetext/UserTimeSettings.h"
 #include "ui_Unit1.h"
 
 namespace {
@@ -30,20 +30,11 @@ constexpr int kWindowFontPixels = 11;
 // The program's one game, from start to end of the process.
 training::TrainingState programState;
 
-// The user's settings as the system keeps them: Windows' locale API there, Qt's locale
-// data elsewhere.
-timetext::TimeFormatSettings userLocaleSettings() {
-#ifdef Q_OS_WIN
-    return timetext::readWindowsTimeSettings();
-#else
-    return timetext::readLocaleTimeSettings();
-#endif
-}
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : TForm1(programState, TimeSources{timetext::currentTimeOfDay, userLocaleSettings}, parent) {}
+    : TForm1(programState, TimeSources{timetext::currentTimeOfDay, timetext::readUserTimeSettings},
+             parent) {}
 
 TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), state_(state), time_(std::move(time)) {
@@ -69,9 +60,10 @@ TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent
     // The window opens where it was designed; the layout file can only give it a size, and
     // that of the client area, which the frame has yet to be taken from.
     move(192, 117);
-    new controls::DesignedOuterSize(this);
+    controls::keepDesignedOuterSize(this);
     applyScreenScale();
     timeSettings_ = time_.readSettings();
+    lifetime::forwardSettingsChanges(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::moveFocusToNewPage);
     PageControl1->setFocus();
 }
@@ -85,6 +77,7 @@ void TForm1::Button2Click() { training::stepRound(*this, *this, state_.startTime
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         timeSettings_ = time_.readSettings();
+        lifetime::forwardSettingsChanges(this);
     }
     return QWidget::event(event);
 }

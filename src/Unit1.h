@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "lifetime/SettingsChangeForwarder.h"
 #include "round/TrainingRound.h"
 #include "round/TrainingState.h"
 #include "timetext/TimeOfDayText.h"
@@ -80,6 +79,4 @@ private:
     training::TrainingState& state_;
     TimeSources time_;
     timetext::TimeFormatSettings timeSettings_;
-    // Where the platform does not announce changed settings as a locale change itself.
-    lifetime::SettingsChangeForwarder settingsChanges_;
 };

@@ -10,6 +10,7 @@ namespace lifetime {
 //   (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) still applies.
 // - Where an X server is there (X11, or XWayland in a Wayland session) the window is an X11
 //   client, so that it opens at its own place and its frame lies outside its size.
+// - On Windows the application's name is its title, which captions Qt's own boxes.
 void choosePlatformDefaults();
 
 }  // namespace lifetime

@@ -6,17 +6,11 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "ErrorText.h"
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
+#include "StartupFailure.h"
 
 namespace lifetime {
 namespace {
@@ -56,38 +50,8 @@ QString failureReason(const QString& fallback) {
     return fallback;
 }
 
-#ifdef Q_OS_WIN
-// The application's title, from the program file as Windows started it.
-QString programTitle() {
-    std::wstring path(MAX_PATH, L'\0');
-    path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-    return applicationTitle(QString::fromStdWString(path).replace(u'\\', u'/'));
-}
-
-// Where no platform plugin starts, Qt for Windows shows a box of its own before it gives up,
-// when the program has no console; a second box would only repeat it.
-bool qtShowedItsBox(const QString& fatalText) {
-    return fatalText.startsWith(
-               u"This application failed to start because no Qt platform plugin") &&
-           GetConsoleWindow() == nullptr;
-}
-#endif
-
-[[noreturn]] void failStart(const QString& reason, bool alreadyShown = false) {
-    std::fprintf(stderr, "klikora: cannot start: %s\n", reason.toLocal8Bit().constData());
-    std::fflush(stderr);
-#ifdef Q_OS_WIN
-    // A program started from Explorer has no console: the user sees a box or nothing. Qt may
-    // not be up, so the box is the system's own.
-    if (!alreadyShown) {
-        const QString text = messageWithFullStop(QStringLiteral("Cannot start: %1").arg(reason));
-        const QString title = programTitle();
-        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.utf16()),
-                    reinterpret_cast<const wchar_t*>(title.utf16()), MB_OK | MB_ICONERROR);
-    }
-#else
-    Q_UNUSED(alreadyShown)
-#endif
+[[noreturn]] void failStart(const QString& reason, const QString& qtFatalText = QString()) {
+    tellStartFailure(reason, qtFatalText);
     std::_Exit(1);
 }
 
@@ -97,11 +61,7 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         return;
     }
     if (type == QtFatalMsg) {
-#ifdef Q_OS_WIN
-        failStart(failureReason(text.section(u'\n', 0, 0)), qtShowedItsBox(text));
-#else
-        failStart(failureReason(text.section(u'\n', 0, 0)));
-#endif
+        failStart(failureReason(text.section(u'\n', 0, 0)), text);
     }
     heldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
 }
@@ -109,10 +69,6 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 }  // namespace
 
 StartupGuard::StartupGuard() {
-#ifdef Q_OS_WIN
-    // Qt captions its own boxes with the application's name: the title, as ours are.
-    QCoreApplication::setApplicationName(programTitle());
-#endif
     guardedThread = std::this_thread::get_id();
     previousHandler = qInstallMessageHandler(startupMessageHandler);
 }

@@ -3,10 +3,6 @@
 
 #include <QWidget>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace lifetime {
 namespace {
 
@@ -28,17 +24,6 @@ StartupShow startupShowFromCommand(bool commandGiven, unsigned showCommand) {
         default:
             return StartupShow::AtItsPlace;
     }
-}
-
-StartupShow startupShowRequest() {
-#ifdef Q_OS_WIN
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    return startupShowFromCommand((info.dwFlags & STARTF_USESHOWWINDOW) != 0, info.wShowWindow);
-#else
-    return StartupShow::AtItsPlace;
-#endif
 }
 
 void showMainWindow(QWidget& window, StartupShow how) {

@@ -23,9 +23,4 @@ struct WindowsTimeValues {
 // The six settings from those values. A number that cannot be read counts as 0.
 TimeFormatSettings timeSettingsFromWindowsValues(const WindowsTimeValues& values);
 
-#ifdef Q_OS_WIN
-// The settings of the user's locale now, user overrides included.
-TimeFormatSettings readWindowsTimeSettings();
-#endif
-
 }  // namespace timetext

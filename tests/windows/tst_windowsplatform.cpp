@@ -10,7 +10,7 @@
 
 #include "Unit1.h"
 #include "round/TrainingState.h"
-#include "timetext/WindowsTimeSettings.h"
+#include "timetext/UserTimeSettings.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ QString userValue(LCTYPE type) {
 
 QString format(int hour, int minute, int second) {
     return QString::fromStdString(
-        timetext::formatTimeOfDay(timetext::readWindowsTimeSettings(), {hour, minute, second}));
+        timetext::formatTimeOfDay(timetext::readUserTimeSettings(), {hour, minute, second}));
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void WindowsPlatformTest::settingsChangeIsReadAgain() {
     QVERIFY(setUserValue(LOCALE_STIMEFORMAT, "HH:mm:ss"));
     training::TrainingState state;
     timetext::TimeOfDay now{9, 3, 7};
-    TForm1 form(state, TimeSources{[&now] { return now; }, timetext::readWindowsTimeSettings});
+    TForm1 form(state, TimeSources{[&now] { return now; }, timetext::readUserTimeSettings});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -134,8 +134,8 @@ void WindowsPlatformTest::settingsChangeIsReadAgain() {
 // The outer size and place are the window rectangle's, as SetWindowPos takes them.
 void WindowsPlatformTest::windowRectangle() {
     training::TrainingState state;
-    TForm1 form(state, TimeSources{[] { return timetext::TimeOfDay{}; },
-                                   timetext::readWindowsTimeSettings});
+    TForm1 form(state,
+                TimeSources{[] { return timetext::TimeOfDay{}; }, timetext::readUserTimeSettings});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     RECT outer{};

@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 
-#if defined(KLIKORA_HAVE_XCB_XKB)
 #include <xcb/xcb.h>
 // The XKB protocol header names a field "explicit".
 #define explicit explicit_
@@ -11,12 +10,10 @@
 #undef explicit
 
 #include <QtGui/qguiapplication_platform.h>
-#endif
 
 namespace controls {
 
 void repeatHeldKeysAsPresses() {
-#if defined(KLIKORA_HAVE_XCB_XKB)
     // Other platforms (offscreen) may answer for X11 too, without a connection.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
@@ -30,7 +27,6 @@ void repeatHeldKeysAsPresses() {
         XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0);
     xcb_discard_reply(connection, cookie.sequence);
     xcb_flush(connection);
-#endif
 }
 
 }  // namespace controls
