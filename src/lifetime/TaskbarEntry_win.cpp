@@ -11,6 +11,8 @@ namespace lifetime {
 namespace {
 
 constexpr wchar_t kClassName[] = L"KlikoraApplication";
+// Posted to the application window: hand the activation on once it has settled.
+constexpr UINT kActivateMainWindow = WM_APP;
 
 }  // namespace
 
@@ -50,19 +52,22 @@ LRESULT CALLBACK TaskbarEntry::Native::applicationProcedure(HWND window, UINT me
                     ShowWindow(self->main, SW_HIDE);
                 } else if (wParam == SIZE_RESTORED && !IsWindowVisible(self->main)) {
                     ShowWindow(self->main, SW_SHOWNA);
-                    if (GetActiveWindow() == window) {
-                        SetActiveWindow(self->main);
-                    }
+                    PostMessageW(window, kActivateMainWindow, 0, 0);
                 }
                 break;
             case WM_ACTIVATE:
                 // Chosen in the taskbar or the window switcher: the main window takes over.
-                if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0 &&
-                    IsWindowVisible(self->main)) {
-                    SetActiveWindow(self->main);
+                if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+                    PostMessageW(window, kActivateMainWindow, 0, 0);
                     return 0;
                 }
                 break;
+            case kActivateMainWindow:
+                // The main window, or the error box it shows.
+                if (GetActiveWindow() == window && IsWindowVisible(self->main)) {
+                    SetActiveWindow(GetLastActivePopup(self->main));
+                }
+                return 0;
             case WM_CLOSE:
                 // Closed from the taskbar: the main window closes, and the program ends.
                 PostMessageW(self->main, WM_CLOSE, 0, 0);

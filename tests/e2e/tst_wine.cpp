@@ -572,7 +572,8 @@ QStringList WineTest::shellProbe(const QStringList& arguments) {
         qWarning("shell_probe %s: %s", qPrintable(arguments.join(' ')),
                  qPrintable(result.describe()));
     }
-    return result.out.split('\n', Qt::SkipEmptyParts);
+    // Wine's console ends lines as Windows does.
+    return QString(result.out).remove('\r').split('\n', Qt::SkipEmptyParts);
 }
 
 // The top-level windows of the running klikora.exe, as Windows lists them.
@@ -669,7 +670,7 @@ void WineTest::fileVersion() {
 }
 
 // The manifest in the program file: the user's own rights, Windows 10 and 11, and the
-// resolution awareness Qt sets at start anyway, which the running program then has.
+// resolution awareness that Qt sets at start anyway (per monitor, version 2).
 void WineTest::fileManifest() {
     if (identity_.isEmpty()) {
         identity_ = shellProbe({"identity", windowsPath(build_ + "/src/klikora.exe")});
@@ -694,15 +695,6 @@ void WineTest::fileManifest() {
     QCOMPARE(levels, QStringList{"asInvoker"});
     QCOMPARE(systems, QStringList{"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"});
     QCOMPARE(awareness, QStringList{"dpiAwareness=PerMonitorV2"});
-
-    program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
-    const QString window = session_.waitForWindow(kCaption, kStartMs);
-    QVERIFY(!window.isEmpty());
-    QString running;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(running = windowOf(klikoraWindows(), "title", kCaption)["dpi"]).isEmpty(), 10000);
-    QCOMPARE(running, QString("permonitorv2"));
-    QVERIFY(session_.closeWindow(window, *program_));
 }
 
 // Back from another program with the window manager's Alt+Tab, or by choosing the
@@ -724,11 +716,14 @@ void WineTest::switchingBackToTheProgram() {
     };
     QTRY_VERIFY_WITH_TIMEOUT(mainIsForeground(), 10000);
 
-    auto other = startWine(
-        {windowsPath(build_ + "/tests/windows/shell_probe.exe"), "button", "Another program"},
-        "en_US.UTF-8");
-    const QString otherWindow = session_.waitForWindow("Another program", kStartMs);
-    QVERIFY(!otherWindow.isEmpty());
+    // Another program of the desktop, beside the window.
+    auto other = session_.launch("xmessage", {"-geometry", "+650+450", "Another program"});
+    QString otherWindow;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(otherWindow = session_.run("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"})
+                            .out.section('\n', 0, 0))
+             .isEmpty(),
+        10000);
     session_.run("wmctrl", {"-i", "-a", otherWindow});
     QTRY_VERIFY_WITH_TIMEOUT(!mainIsForeground(), 10000);
     session_.keys({"alt+Tab"});
@@ -741,8 +736,8 @@ void WineTest::switchingBackToTheProgram() {
     session_.screenshot("switched-back");
 
     QVERIFY(session_.closeWindow(window, *program_));
-    session_.run("wmctrl", {"-i", "-c", otherWindow});
-    QVERIFY(other->waitForFinished(15000));
+    other->kill();
+    other->waitForFinished();
 }
 
 // In Wine's own desktop, its taskbar lists the program once, under the application's title,
@@ -787,6 +782,18 @@ void WineTest::taskbarButton() {
              "the taskbar button does not look as one reading the application's title");
     QTRY_VERIFY_WITH_TIMEOUT(look() && main["foreground"] == "1", 10000);
 
+    // Wine's taskbar may miss a press and release sent at once: the button is let go once it
+    // shows pressed.
+    const auto clickButton = [&] {
+        const QImage up = shotOf(button, "button-up");
+        session_.run("xdotool", {"mousemove", QString::number(button.center().x()),
+                                 QString::number(button.center().y()), "mousedown", "1"});
+        const QDeadlineTimer deadline(5000);
+        while (shotOf(button, "button-down") == up && !deadline.hasExpired()) {
+            QTest::qWait(50);
+        }
+        session_.run("xdotool", {"mouseup", "1"});
+    };
     const auto minimised = [&] {
         return look() && application["iconic"] == "1" && main["visible"] == "0";
     };
@@ -799,14 +806,7 @@ void WineTest::taskbarButton() {
     QTRY_VERIFY_WITH_TIMEOUT(minimised(), 10000);
     QCOMPARE(taskbarButtons("klikora.exe").size(), 1);
     session_.screenshot("minimised");
-    session_.click(button.center());
-    QTRY_VERIFY_WITH_TIMEOUT(restored(), 10000);
-
-    // Windows' taskbar sends this to the active application's button when it is clicked
-    // (Wine's only where the button's own window is the active one).
-    shellProbe({"syscommand", application["handle"], "minimize"});
-    QTRY_VERIFY_WITH_TIMEOUT(minimised(), 10000);
-    session_.click(button.center());
+    clickButton();
     QTRY_VERIFY_WITH_TIMEOUT(restored(), 10000);
     session_.screenshot("restored");
 

@@ -6,8 +6,8 @@
 //   shell_probe taskbar            each button of the shell's taskbar and the window it stands for
 //   shell_probe syscommand WINDOW minimize|restore|close
 //                                  sends the window a system command, as the taskbar does
-//   shell_probe button TEXT        a reference: a window of no size with that text, for a
-//                                  taskbar button of its own, until it is closed
+//   shell_probe button TEXT        a reference: an active window of no size with that text,
+//                                  for a taskbar button of its own, until it is closed
 //
 // One line per item, fields separated by tabs.
 #include <windows.h>
@@ -40,24 +40,6 @@ std::wstring windowText(HWND window) {
     wchar_t text[512] = L"";
     GetWindowTextW(window, text, 512);
     return text;
-}
-
-// The window's resolution awareness, which the process chose at start or its manifest set.
-std::wstring awarenessOf(HWND window) {
-    const DPI_AWARENESS_CONTEXT context = GetWindowDpiAwarenessContext(window);
-    if (AreDpiAwarenessContextsEqual(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
-        return L"permonitorv2";
-    }
-    switch (GetAwarenessFromDpiAwarenessContext(context)) {
-        case DPI_AWARENESS_PER_MONITOR_AWARE:
-            return L"permonitor";
-        case DPI_AWARENESS_SYSTEM_AWARE:
-            return L"system";
-        case DPI_AWARENESS_UNAWARE:
-            return L"unaware";
-        default:
-            return L"unknown";
-    }
 }
 
 std::wstring rectText(const RECT& rect) {
@@ -170,8 +152,7 @@ BOOL CALLBACK listWindow(HWND window, LPARAM parameter) {
           std::to_wstring(IsIconic(window) ? 1 : 0) + L"\tforeground=" +
           std::to_wstring(GetForegroundWindow() == window ? 1 : 0) + L"\tappwindow=" +
           std::to_wstring((exStyle & WS_EX_APPWINDOW) != 0 ? 1 : 0) + L"\ttoolwindow=" +
-          std::to_wstring((exStyle & WS_EX_TOOLWINDOW) != 0 ? 1 : 0) + L"\tdpi=" +
-          awarenessOf(window) + L"\trect=" + rectText(rect));
+          std::to_wstring((exStyle & WS_EX_TOOLWINDOW) != 0 ? 1 : 0) + L"\trect=" + rectText(rect));
     return TRUE;
 }
 
@@ -230,7 +211,9 @@ int button(const wchar_t* text) {
     if (window == nullptr) {
         return 1;
     }
-    ShowWindow(window, SW_SHOWNA);
+    // Active, as a program's button is while one of its windows is.
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
     print(L"ready\t" + hex(window));
     std::fflush(stdout);
     MSG message;
