@@ -8,9 +8,11 @@
 #include "controls/KeyRepeat.h"
 #include "lifetime/Application.h"
 #include "lifetime/ApplicationIcon.h"
+#include "lifetime/ErrorText.h"
 #include "lifetime/PlatformDefaults.h"
 #include "lifetime/StartupGuard.h"
 #include "lifetime/StartupShow.h"
+#include "lifetime/TaskbarEntry.h"
 
 int main(int, char* argv[]) {
     lifetime::choosePlatformDefaults();
@@ -29,7 +31,9 @@ int main(int, char* argv[]) {
 
     try {
         TForm1 Form1;
-        lifetime::showMainWindow(Form1, lifetime::startupShowRequest());
+        lifetime::TaskbarEntry taskbarEntry(
+            Form1, lifetime::applicationTitle(QCoreApplication::applicationFilePath()));
+        taskbarEntry.show(lifetime::startupShowRequest());
         return QApplication::exec();
     } catch (...) {
         // The window could not be created: report it as any other error, then give up.

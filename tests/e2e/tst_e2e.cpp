@@ -59,6 +59,8 @@ private slots:
     void pageSwitchKeepsTrainerState();
     void pasteIntoAbout_data();
     void pasteIntoAbout();
+    void iconNameIsTheApplicationTitle_data();
+    void iconNameIsTheApplicationTitle();
 
 private:
     bool startKlikora(const QStringList& arguments = {}, const QProcessEnvironment& extra = {});
@@ -538,6 +540,39 @@ void EndToEndTest::pasteIntoAbout() {
         owner->kill();
         owner->waitForFinished();
     }
+}
+
+void EndToEndTest::iconNameIsTheApplicationTitle_data() {
+    QTest::addColumn<QString>("programFile");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("klikora") << "klikora"
+                             << "klikora";
+    QTest::newRow("renamed KliKora.Game") << "KliKora.Game"
+                                          << "Klikora";
+}
+
+// Taskbars and icon boxes name the window by its icon name, which is the application's title
+// from the program file's name, in both the ICCCM's and the desktop specification's property;
+// the caption stays the window's own.
+void EndToEndTest::iconNameIsTheApplicationTitle() {
+    QFETCH(QString, programFile);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(programFile);
+    QVERIFY(QFile::copy(KLIKORA_BINARY, program));
+    klikora_ = session_->launch(program, {});
+    window_ = session_->waitForWindow(kCaption);
+    QVERIFY(!window_.isEmpty());
+    const auto property = [this](const QString& name) {
+        return session_->run("xprop", {"-id", window_, name}).out;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(property("WM_ICON_NAME"),
+                              QStringLiteral("WM_ICON_NAME(STRING) = \"%1\"").arg(title), 10000);
+    QCOMPARE(property("_NET_WM_ICON_NAME"),
+             QStringLiteral("_NET_WM_ICON_NAME(UTF8_STRING) = \"%1\"").arg(title));
+    QCOMPARE(property("_NET_WM_NAME"),
+             QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(kCaption));
+    QVERIFY(closeKlikora());
 }
 
 QTEST_GUILESS_MAIN(EndToEndTest)
