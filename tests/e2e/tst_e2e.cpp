@@ -552,7 +552,7 @@ void EndToEndTest::iconNameIsTheApplicationTitle_data() {
 }
 
 // Taskbars and icon boxes name the window by its icon name, which is the application's title
-// from the program file's name, in both the ICCCM's and the desktop specification's property;
+// from the program file's name, in both the ICCCM's property and EWMH's;
 // the caption stays the window's own.
 void EndToEndTest::iconNameIsTheApplicationTitle() {
     QFETCH(QString, programFile);
