@@ -78,7 +78,6 @@ void TForm1::Button2Click() { training::stepRound(*this, *this, state_.startTime
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         timeSettings_ = time_.readSettings();
-        lifetime::forwardSettingsChanges(this);
     }
     return QWidget::event(event);
 }

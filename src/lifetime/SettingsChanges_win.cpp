@@ -25,9 +25,8 @@ public:
             const MSG* msg = static_cast<const MSG*>(message);
             if (msg->message == WM_SETTINGCHANGE &&
                 QWidget::find(reinterpret_cast<WId>(msg->hwnd)) == window_) {
-                // Posted, not sent: handled inside this call, the change made Qt's loop over
-                // the native filters call this one again with the same message, without end.
-                QCoreApplication::postEvent(window_, new QEvent(QEvent::LocaleChange));
+                QEvent change(QEvent::LocaleChange);
+                QCoreApplication::sendEvent(window_, &change);
             }
         }
         return false;  // Qt still sees it: the same message also announces theme changes

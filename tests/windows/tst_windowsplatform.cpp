@@ -172,7 +172,7 @@ void WindowsPlatformTest::settingsChangeIsReadAgain() {
     DWORD_PTR answer = 0;
     SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
                         SMTO_ABORTIFHUNG, 5000, &answer);
-    QTRY_COMPARE(playRound(), QString("Your Time is:9:03:07 AM.....9:04:05 PM"));
+    QCOMPARE(playRound(), QString("Your Time is:9:03:07 AM.....9:04:05 PM"));
 }
 
 // The outer size and place are the window rectangle's, as SetWindowPos takes them.
