@@ -38,6 +38,8 @@
 namespace {
 
 constexpr char kCaption[] = "Klikora v1.0";
+// The application's title from the program file's name, klikora.exe.
+constexpr char kApplicationTitle[] = "klikora";
 constexpr char kReferenceCaption[] = "Klikora reference";
 const QSize kTargetSize(75, 25);
 const QRect kDesignedFrame(192, 117, 420, 275);
@@ -65,6 +67,30 @@ XSession::Options sessionOptions() {
     return options;
 }
 
+// One line of tests/windows/shell_probe.exe: its first two fields by the names "kind" and
+// "handle", then its "name=value" fields.
+QMap<QString, QString> probeFields(const QString& line) {
+    QMap<QString, QString> fields;
+    const QStringList parts = line.split('\t');
+    fields["kind"] = parts.value(0);
+    fields["handle"] = parts.value(1);
+    for (const QString& part : parts.mid(2)) {
+        fields[part.section('=', 0, 0)] = part.section('=', 1);
+    }
+    return fields;
+}
+
+// The first of the probe's windows whose field has the value; empty if none has.
+QMap<QString, QString> windowOf(const QList<QMap<QString, QString>>& windows, const QString& field,
+                                const QString& value) {
+    for (const auto& fields : windows) {
+        if (fields.value(field) == value) {
+            return fields;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class WineTest : public QObject {
@@ -89,6 +115,8 @@ private slots:
     void fileVersion_data();
     void fileVersion();
     void fileManifest();
+    void switchingBackToTheProgram();
+    void taskbarButton();
 
 private:
     struct Reference {
@@ -118,6 +146,10 @@ private:
     QPoint revealTarget(const std::function<void()>& pressStart, const QRect& startRect);
 
     QStringList shellProbe(const QStringList& arguments);
+    QList<QMap<QString, QString>> klikoraWindows();
+    QList<QMap<QString, QString>> taskbarButtons(const QString& image);
+    QImage taskbarReference(const QString& text, QRect* button);
+    void useShellDesktop(bool on);
 
     QString xprop(const QString& window, const QString& property) const {
         return session_.run("xprop", {"-id", window, property}).out;
@@ -132,6 +164,7 @@ private:
     QString build_;
     std::unique_ptr<QProcess> program_;
     QStringList identity_;
+    bool shellDesktop_ = false;
 };
 
 QProcessEnvironment WineTest::wineEnvironment(const QString& language, bool ownClock) const {
@@ -280,12 +313,16 @@ void WineTest::startServer(bool endingAll) {
 }
 
 void WineTest::cleanup() {
-    const bool running = program_ && program_->state() != QProcess::NotRunning;
+    bool running = program_ && program_->state() != QProcess::NotRunning;
     if (running) {
         program_->kill();
         program_->waitForFinished();
     }
     program_.reset();
+    if (shellDesktop_) {
+        useShellDesktop(false);
+        running = true;
+    }
     if (fonts_ != Fonts::WindowsLike) {
         wineserver({"-k"});
         wineserver({"-w"});
@@ -639,24 +676,31 @@ void WineTest::startedWithShowCommand() {
     program_ = startWine({windowsPath(build_ + "/tests/windows/launch_with_show.exe"),
                           QString::number(showCommand), windowsPath(build_ + "/src/klikora.exe")},
                          "en_US.UTF-8");
-    // A minimised window is not visible: look for it by name alone.
+    // Minimised, the application's own window is iconic and the main window not shown: look
+    // for them by name alone.
+    const auto windowNamed = [this](const QString& name) {
+        return session_.run("xdotool", {"search", "--name", QStringLiteral("^%1$").arg(name)})
+            .out.section('\n', 0, 0);
+    };
     QString window;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !(window =
-              session_.run("xdotool", {"search", "--name", QStringLiteral("^%1$").arg(kCaption)})
-                  .out.section('\n', 0, 0))
-             .isEmpty(),
-        kStartMs);
-    const QString state = minimised ? "Iconic" : "Normal";
-    QTRY_VERIFY_WITH_TIMEOUT(xprop(window, "WM_STATE").contains("window state: " + state), 10000);
     if (minimised) {
-        QVERIFY(xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
-        session_.run("wmctrl", {"-i", "-a", window});
+        QString application;
+        QTRY_VERIFY_WITH_TIMEOUT(!(application = windowNamed(kApplicationTitle)).isEmpty(),
+                                 kStartMs);
+        QTRY_VERIFY_WITH_TIMEOUT(xprop(application, "WM_STATE").contains("window state: Iconic"),
+                                 10000);
+        QVERIFY(xprop(application, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+        QVERIFY(session_.waitForWindow(kCaption, 0).isEmpty());
+        session_.run("wmctrl", {"-i", "-a", application});
+        window = session_.waitForWindow(kCaption, 10000);
+        QVERIFY(!window.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
         // Restored, it has its outer size (the window manager chooses where).
         QTRY_COMPARE_WITH_TIMEOUT(session_.frameGeometry(window).size(), kDesignedFrame.size(),
                                   10000);
     } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = windowNamed(kCaption)).isEmpty(), kStartMs);
+        QTRY_VERIFY_WITH_TIMEOUT(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(session_.frameGeometry(window), kDesignedFrame, 10000);
     }
     session_.screenshot(QStringLiteral("show-%1").arg(showCommand));
@@ -695,6 +739,70 @@ QStringList WineTest::shellProbe(const QStringList& arguments) {
     }
     // Wine's console ends lines as Windows does.
     return QString(result.out).remove('\r').split('\n', Qt::SkipEmptyParts);
+}
+
+// The top-level windows of the running klikora.exe, as Windows lists them.
+QList<QMap<QString, QString>> WineTest::klikoraWindows() {
+    QList<QMap<QString, QString>> windows;
+    for (const QString& line : shellProbe({"windows", "klikora.exe"})) {
+        windows << probeFields(line);
+    }
+    return windows;
+}
+
+QList<QMap<QString, QString>> WineTest::taskbarButtons(const QString& image) {
+    QList<QMap<QString, QString>> buttons;
+    for (const QString& line : shellProbe({"taskbar"})) {
+        const auto fields = probeFields(line);
+        if (fields["image"].compare(image, Qt::CaseInsensitive) == 0) {
+            buttons << fields;
+        }
+    }
+    return buttons;
+}
+
+// Every program of the prefix runs in Wine's own desktop with its taskbar ("shell"), or not.
+void WineTest::useShellDesktop(bool on) {
+    shellDesktop_ = on;
+    const QString key = "HKCU\\Software\\Wine\\Explorer";
+    const QList<QStringList> commands =
+        on ? QList<QStringList>{{"reg", "add", key + "\\Desktops", "/v", "shell", "/d", "1024x768",
+                                 "/f"},
+                                {"reg", "add", key, "/v", "Desktop", "/d", "shell", "/f"}}
+           : QList<QStringList>{{"reg", "delete", key, "/v", "Desktop", "/f"}};
+    for (const QStringList& command : commands) {
+        const XSession::Result result = runWine(command);
+        if (result.exitCode != 0) {
+            qWarning("%s: %s", qPrintable(command.join(' ')), qPrintable(result.describe()));
+        }
+    }
+    if (!on) {
+        // The desktop ends with the programs of the prefix.
+        startServer(true);
+    }
+}
+
+// A taskbar button as a plain window with the given text gets it, drawn by Wine's taskbar.
+QImage WineTest::taskbarReference(const QString& text, QRect* button) {
+    auto process = startWine(
+        {windowsPath(build_ + "/tests/windows/shell_probe.exe"), "button", text}, "en_US.UTF-8");
+    QImage image;
+    QList<QMap<QString, QString>> buttons;
+    const QDeadlineTimer deadline(kStartMs);
+    while ((buttons = taskbarButtons("shell_probe.exe")).size() != 1 && !deadline.hasExpired()) {
+        QTest::qWait(200);
+    }
+    if (buttons.size() == 1 && buttons[0]["text"] == text) {
+        *button = XSession::box(buttons[0]["rect"].replace(',', ' '));
+        QTest::qWait(500);  // painted
+        image = shotOf(*button, "taskbar-reference");
+        shellProbe({"syscommand", buttons[0]["handle"], "close"});
+    }
+    if (!process->waitForFinished(15000)) {
+        process->kill();
+        process->waitForFinished();
+    }
+    return image;
 }
 
 void WineTest::fileVersion_data() {
@@ -752,6 +860,129 @@ void WineTest::fileManifest() {
     QCOMPARE(levels, QStringList{"asInvoker"});
     QCOMPARE(systems, QStringList{"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"});
     QCOMPARE(awareness, QStringList{"dpiAwareness=PerMonitorV2"});
+}
+
+// Back from another program with the window manager's Alt+Tab, or by choosing the
+// application's own entry as a taskbar does: the main window is the active one again.
+void WineTest::switchingBackToTheProgram() {
+    program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
+    const QString window = session_.waitForWindow(kCaption, kStartMs);
+    QVERIFY(!window.isEmpty());
+    // The application's own window: Wine maps it as a window without size, which X11
+    // taskbars list, and which owns the main window there too.
+    const QString application =
+        session_.run("xdotool", {"search", "--name", QStringLiteral("^%1$").arg(kApplicationTitle)})
+            .out.section('\n', 0, 0);
+    QVERIFY(!application.isEmpty());
+    QVERIFY(
+        xprop(window, "WM_TRANSIENT_FOR").contains(QString::number(application.toULongLong(), 16)));
+    const auto mainIsForeground = [this] {
+        return windowOf(klikoraWindows(), "title", kCaption)["foreground"] == "1";
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(mainIsForeground(), 10000);
+
+    // Another program of the desktop, beside the window.
+    auto other = session_.launch("xmessage", {"-geometry", "+650+450", "Another program"});
+    QString otherWindow;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(otherWindow = session_.run("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"})
+                            .out.section('\n', 0, 0))
+             .isEmpty(),
+        10000);
+    session_.run("wmctrl", {"-i", "-a", otherWindow});
+    QTRY_VERIFY_WITH_TIMEOUT(!mainIsForeground(), 10000);
+    session_.keys({"alt+Tab"});
+    QTRY_VERIFY_WITH_TIMEOUT(mainIsForeground(), 10000);
+
+    session_.run("wmctrl", {"-i", "-a", otherWindow});
+    QTRY_VERIFY_WITH_TIMEOUT(!mainIsForeground(), 10000);
+    session_.run("wmctrl", {"-i", "-a", application});
+    QTRY_VERIFY_WITH_TIMEOUT(mainIsForeground(), 10000);
+    session_.screenshot("switched-back");
+
+    QVERIFY(session_.closeWindow(window, *program_));
+    other->kill();
+    other->waitForFinished();
+}
+
+// In Wine's own desktop, its taskbar lists the program once, under the application's title,
+// while the title bar reads the window's caption. The application window owns the main
+// window: minimised from the window or from the taskbar, both go; restored from the taskbar,
+// the main window comes back at its place, active; closed from the taskbar, the program ends
+// with exit code 0.
+void WineTest::taskbarButton() {
+    useShellDesktop(true);
+    QRect referenceRect;
+    const QImage wanted = taskbarReference(kApplicationTitle, &referenceRect);
+    QVERIFY(!wanted.isNull());
+    QRect captionRect;
+    const QImage caption = taskbarReference(kCaption, &captionRect);
+    QVERIFY(!caption.isNull());
+    QCOMPARE(captionRect, referenceRect);
+    QVERIFY(caption != wanted);
+
+    program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
+    QMap<QString, QString> main, application;
+    const auto look = [&] {
+        const auto windows = klikoraWindows();
+        main = windowOf(windows, "title", kCaption);
+        application = windowOf(windows, "handle", main["owner"]);
+        return !main.isEmpty() && !application.isEmpty();
+    };
+    // The owner is set before the main window shows: once it shows, both are there.
+    QTRY_VERIFY_WITH_TIMEOUT((look(), main["visible"] == "1"), kStartMs);
+    QVERIFY2(!application.isEmpty(), "the main window has no owner among the program's windows");
+    QCOMPARE(application["title"], QString(kApplicationTitle));
+    QCOMPARE(application["owner"], QString("0x0"));
+    QCOMPARE(application["visible"], QString("1"));
+    QCOMPARE(application["toolwindow"], QString("0"));
+    QCOMPARE(main["owner"], application["handle"]);
+    QCOMPARE(main["rect"], QString("192,117,420,275"));
+
+    QList<QMap<QString, QString>> buttons;
+    QTRY_COMPARE_WITH_TIMEOUT((buttons = taskbarButtons("klikora.exe")).size(), 1, 10000);
+    QCOMPARE(buttons[0]["text"], QString(kApplicationTitle));
+    QCOMPARE(buttons[0]["handle"], application["handle"]);
+    const QRect button = XSession::box(buttons[0]["rect"].replace(',', ' '));
+    QCOMPARE(button, referenceRect);
+    QVERIFY2(waitForImage(button, wanted, "taskbar"),
+             "the taskbar button does not look as one reading the application's title");
+    QTRY_VERIFY_WITH_TIMEOUT(look() && main["foreground"] == "1", 10000);
+
+    // Wine's taskbar may miss a press and release sent at once: the button is let go once it
+    // shows pressed.
+    const auto clickButton = [&] {
+        const QImage up = shotOf(button, "button-up");
+        session_.run("xdotool", {"mousemove", QString::number(button.center().x()),
+                                 QString::number(button.center().y()), "mousedown", "1"});
+        const QDeadlineTimer deadline(5000);
+        while (shotOf(button, "button-down") == up && !deadline.hasExpired()) {
+            QTest::qWait(50);
+        }
+        session_.run("xdotool", {"mouseup", "1"});
+    };
+    const auto minimised = [&] {
+        return look() && application["iconic"] == "1" && main["visible"] == "0";
+    };
+    const auto restored = [&] {
+        return look() && application["iconic"] == "0" && main["visible"] == "1" &&
+               main["foreground"] == "1" && main["rect"] == "192,117,420,275";
+    };
+    // The minimise box sends the main window this command.
+    shellProbe({"syscommand", main["handle"], "minimize"});
+    QTRY_VERIFY_WITH_TIMEOUT(minimised(), 10000);
+    QCOMPARE(taskbarButtons("klikora.exe").size(), 1);
+    session_.screenshot("minimised");
+    clickButton();
+    QTRY_VERIFY_WITH_TIMEOUT(restored(), 10000);
+    session_.screenshot("restored");
+
+    // The taskbar button's menu: Close.
+    shellProbe({"syscommand", application["handle"], "close"});
+    QVERIFY(program_->waitForFinished(15000));
+    QCOMPARE(program_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program_->exitCode(), 0);
+    useShellDesktop(false);
 }
 
 QTEST_GUILESS_MAIN(WineTest)
