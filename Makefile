@@ -54,10 +54,15 @@ configure:
 # Klikora for 64-bit Windows, $(WINDOWS_BUILD)/klikora-1.0-win64.zip: unzip and run. Qt for
 # Windows is built once into the user's cache (scripts/qt-windows; about 25 minutes), then
 # reused. The programs the Wine test runs are built beside klikora.exe.
+# A build folder made with another Qt for Windows (its options changed) is configured anew:
+# CMake would otherwise keep finding the old one.
 windows:
 	scripts/install-deps windows
 	prefix=$$(scripts/qt-windows) && \
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	fresh= && \
+	{ grep -qxF "Qt6_DIR:PATH=$$prefix/lib/cmake/Qt6" $(WINDOWS_BUILD)/CMakeCache.txt 2>/dev/null || \
+	  fresh=--fresh; } && \
+	cmake $$fresh -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	      -DCMAKE_PREFIX_PATH="$$prefix" -DQT_HOST_PATH=/usr -DKLIKORA_WERROR=$(WERROR) \
 	      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(WINDOWS_OPTIONS)
 	cmake --build $(WINDOWS_BUILD) --parallel
