@@ -18,7 +18,7 @@
 #include "Unit1.h"
 #include "controls/ClassicButton.h"
 #include "controls/ClassicStyle.h"
-#include "round/TrainingRound.h"
+#include "training/TrainingRound.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 
 #include "Unit1.h"
 #include "controls/ClassicStyle.h"
-#include "controls/KeyRepeat.h"
+#include "desktop/ApplicationIcon.h"
+#include "desktop/KeyRepeat.h"
+#include "desktop/PlatformDefaults.h"
+#include "desktop/StartupShow.h"
+#include "desktop/TaskbarEntry.h"
 #include "lifetime/Application.h"
-#include "lifetime/ApplicationIcon.h"
-#include "lifetime/ErrorText.h"
-#include "lifetime/PlatformDefaults.h"
+#include "lifetime/ApplicationTitle.h"
 #include "lifetime/StartupGuard.h"
-#include "lifetime/StartupShow.h"
-#include "lifetime/TaskbarEntry.h"
 
 int main(int, char* argv[]) {
-    lifetime::choosePlatformDefaults();
+    desktop::choosePlatformDefaults();
     auto startup = std::make_unique<lifetime::StartupGuard>();
     // Qt is given the program's path and nothing else from the command line, so that no
     // argument (Qt's own -platform, -reverse, -stylesheet ...) changes what the program does.
@@ -26,14 +26,14 @@ int main(int, char* argv[]) {
 
     // The classic look, in the colours of the user's desktop.
     QApplication::setStyle(new controls::ClassicStyle);
-    QApplication::setWindowIcon(lifetime::applicationIcon());
-    controls::repeatHeldKeysAsPresses();
+    QApplication::setWindowIcon(desktop::applicationIcon());
+    desktop::repeatHeldKeysAsPresses();
 
     try {
         TForm1 Form1;
-        lifetime::TaskbarEntry taskbarEntry(
+        desktop::TaskbarEntry taskbarEntry(
             Form1, lifetime::applicationTitle(QCoreApplication::applicationFilePath()));
-        taskbarEntry.show(lifetime::startupShowRequest());
+        desktop::showMainWindow(Form1, desktop::startupShowRequest(), taskbarEntry);
         return QApplication::exec();
     } catch (...) {
         // The window could not be created: report it as any other error, then give up.

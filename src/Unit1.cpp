@@ -13,11 +13,11 @@
 #include "controls/AutoSizeLabel.h"
 #include "controls/ClassicButton.h"
 #include "controls/ClassicMemo.h"
-#include "controls/DesignScaling.h"
-#include "controls/DesignedOuterSize.h"
 #include "controls/RaisedBevel.h"
-#include "controls/SystemFonts.h"
-#include "lifetime/SettingsChanges.h"
+#include "desktop/SettingsChanges.h"
+#include "layout/DesignScaling.h"
+#include "layout/DesignedOuterSize.h"
+#include "layout/SystemFonts.h"
 #include "timetext/SystemClock.h"
 #include "timetext/UserTimeSettings.h"
 #include "ui_Unit1.h"
@@ -41,8 +41,8 @@ TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent
     : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()), state_(state), time_(std::move(time)) {
     // The window font comes first, set here rather than in the layout (which can give only
     // point sizes): the controls the layout creates inherit it, and none changes font later.
-    controls::applyWindowFont(this, QString::fromLatin1(kWindowFontFamily), kWindowFontPixels,
-                              screen()->logicalDotsPerInch());
+    layout::applyWindowFont(this, QString::fromLatin1(kWindowFontFamily), kWindowFontPixels,
+                            screen()->logicalDotsPerInch());
     ui_->setupUi(this);
     PageControl1 = ui_->PageControl1;
     StatusBar1 = ui_->StatusBar1;
@@ -61,10 +61,12 @@ TForm1::TForm1(training::TrainingState& state, TimeSources time, QWidget* parent
     // The window opens where it was designed; the layout file can only give it a size, and
     // that of the client area, which the frame has yet to be taken from.
     move(192, 117);
-    controls::keepDesignedOuterSize(this);
+    layout::keepDesignedOuterSize(this);
     applyScreenScale();
+    useSystemStatusFont();
+    dockStatusBar();
     timeSettings_ = time_.readSettings();
-    lifetime::forwardSettingsChanges(this);
+    desktop::forwardSettingsChanges(this);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::moveFocusToNewPage);
     PageControl1->setFocus();
 }
@@ -106,17 +108,23 @@ void TForm1::applyScreenScale() {
     const double dpi = screen()->logicalDotsPerInch();
     const QList<QWidget*> ownFontControls{Label1, Label2, Label5, Label3};
     for (QWidget* control : ownFontControls) {
-        controls::applyOwnFont(control);
+        layout::applyOwnFont(control);
     }
-    const int textHeight = controls::windowTextHeight(this);
-    controls::scaleLayout(
+    const int textHeight = layout::windowTextHeight(this);
+    layout::scaleLayout(
         {PageControl1, Bevel1, Label1, Button1, Button2, TrackBar1, Label2, Label5, Label3, Memo1},
         ownFontControls, textHeight, dpi);
+}
 
+void TForm1::useSystemStatusFont() {
     // The status bar keeps the system's font rather than the window's.
-    QFont systemFont = controls::statusBarFont(QApplication::font(StatusBar1));
+    QFont systemFont = layout::statusBarFont(QApplication::font(StatusBar1));
     systemFont.setResolveMask(QFont::AllPropertiesResolved);
     StatusBar1->setFont(systemFont);
+}
+
+void TForm1::dockStatusBar() {
+    // Below the page control, the bar's own height taller than it.
     const QRect pages = PageControl1->geometry();
     ui_->clientArea->dockStatusBar(
         StatusBar1, QSize(pages.right() + 1, pages.bottom() + 1 + StatusBar1->height()));

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "round/TrainingRound.h"
-#include "round/TrainingState.h"
 #include "timetext/TimeOfDayText.h"
+#include "training/TrainingRound.h"
+#include "training/TrainingState.h"
 
 class QLabel;
 class QSlider;
@@ -73,6 +73,8 @@ private:
     std::uint32_t randomBelow(std::uint32_t n) override;
 
     void applyScreenScale();
+    void useSystemStatusFont();
+    void dockStatusBar();
     void moveFocusToNewPage();
 
     std::unique_ptr<Ui::TForm1> ui_;

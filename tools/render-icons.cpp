@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Renders the icon's pixel source into the PNG sizes desktops ask for, an SVG of the same
-// pixels, and the icon files Windows and macOS builds carry:
+// pixels, and the icon file the Windows build carries:
 //   render-icons ICON_NAME HICOLOR_DIR PLATFORM_DIR
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -41,14 +40,6 @@ bool writeSvg(const QImage& image, const QString& path) {
     }
     svg << "</svg>\n";
     return svg.status() == QTextStream::Ok && file.flush();
-}
-
-QByteArray png(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 void appendLittleEndian(QByteArray& out, quint32 value, int bytes) {
@@ -125,20 +116,6 @@ QByteArray icoFile16Colours(const QImage& image) {
     return out;
 }
 
-// A macOS icon file holding PNG images, each under its type code.
-QByteArray icnsFile(const QList<QPair<QByteArray, QImage>>& images) {
-    QByteArray body;
-    for (const auto& [type, image] : images) {
-        const QByteArray payload = png(image);
-        body += type;
-        appendBigEndian(body, static_cast<quint32>(payload.size()) + 8);
-        body += payload;
-    }
-    QByteArray file("icns");
-    appendBigEndian(file, static_cast<quint32>(body.size()) + 8);
-    return file + body;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
@@ -179,13 +156,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!platformOut.mkpath(".") ||
-        !writeFile(platformOut.filePath("mainicon.ico"), icoFile16Colours(source)) ||
-        !writeFile(platformOut.filePath("klikora.icns"), icnsFile({{"icp4", sized(16)},
-                                                                   {"icp5", pixels},
-                                                                   {"icp6", sized(64)},
-                                                                   {"ic07", sized(128)},
-                                                                   {"ic08", sized(256)}}))) {
-        std::fprintf(stderr, "render-icons: cannot write the Windows and macOS icons\n");
+        !writeFile(platformOut.filePath("mainicon.ico"), icoFile16Colours(source))) {
+        std::fprintf(stderr, "render-icons: cannot write the Windows icon\n");
         return 1;
     }
     return 0;

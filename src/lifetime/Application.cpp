@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 
+#include "ApplicationTitle.h"
 #include "ErrorText.h"
 
 namespace lifetime {

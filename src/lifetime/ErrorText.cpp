@@ -14,13 +14,4 @@ QString messageWithFullStop(const QString& message) {
     return last > U'.' ? message + u'.' : message;
 }
 
-QString applicationTitle(const QString& programFilePath) {
-    QString name = programFilePath.mid(programFilePath.lastIndexOf(u'/') + 1);
-    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
-    if (name.isEmpty()) {
-        return name;
-    }
-    return name.left(1) + name.mid(1).toLower();
-}
-
 }  // namespace lifetime

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,6 +62,8 @@ private slots:
     void pasteIntoAbout();
     void iconNameIsTheApplicationTitle_data();
     void iconNameIsTheApplicationTitle();
+    void withoutStandInFonts_data();
+    void withoutStandInFonts();
 
 private:
     bool startKlikora(const QStringList& arguments = {}, const QProcessEnvironment& extra = {});
@@ -572,6 +575,37 @@ void EndToEndTest::iconNameIsTheApplicationTitle() {
              QStringLiteral("_NET_WM_ICON_NAME(UTF8_STRING) = \"%1\"").arg(title));
     QCOMPARE(property("_NET_WM_NAME"),
              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"%1\"").arg(kCaption));
+    QVERIFY(closeKlikora());
+}
+
+void EndToEndTest::withoutStandInFonts_data() {
+    // clang-format off
+    QTest::addColumn<QString>("fontFolder");
+    QTest::newRow("only the window font's stand-in") << "/usr/share/fonts/truetype/dejavu";
+    QTest::newRow("no fonts at all") << "/nonexistent";
+    // clang-format on
+}
+
+// Without the stand-in fonts the program still starts and runs with fallback fonts.
+void EndToEndTest::withoutStandInFonts() {
+    QFETCH(QString, fontFolder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile config(dir.filePath("fonts.conf"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir>"
+                                "<cachedir>%2</cachedir></fontconfig>")
+                     .arg(fontFolder, dir.path())
+                     .toUtf8());
+    config.close();
+
+    // The window appears, and closed as a user closes it, the program ends with code 0, so
+    // its event loop was running.
+    QProcessEnvironment fonts;
+    fonts.insert("FONTCONFIG_FILE", config.fileName());
+    klikora_ = session_->launch(KLIKORA_BINARY, {}, fonts);
+    window_ = session_->waitForWindow(kCaption);
+    QVERIFY2(!window_.isEmpty(), "no window appeared");
     QVERIFY(closeKlikora());
 }
 

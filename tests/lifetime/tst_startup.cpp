@@ -11,12 +11,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "XSession.h"
 #include "lifetime/Application.h"
+#include "lifetime/ApplicationTitle.h"
 #include "lifetime/ErrorText.h"
-#include "lifetime/StartupShow.h"
-
-Q_DECLARE_METATYPE(lifetime::StartupShow)
 
 namespace {
 
@@ -69,14 +66,10 @@ private slots:
     void fullStop();
     void applicationTitle_data();
     void applicationTitle();
-    void startupShow_data();
-    void startupShow();
     void errorInEventHandler_data();
     void errorInEventHandler();
     void withoutDisplay_data();
     void withoutDisplay();
-    void withoutStandInFonts_data();
-    void withoutStandInFonts();
 };
 
 void StartupTest::fullStop_data() {
@@ -121,30 +114,6 @@ void StartupTest::applicationTitle() {
     QFETCH(QString, path);
     QFETCH(QString, title);
     QCOMPARE(lifetime::applicationTitle(path), title);
-}
-
-void StartupTest::startupShow_data() {
-    // clang-format off
-    QTest::addColumn<bool>("given");  // STARTF_USESHOWWINDOW
-    QTest::addColumn<unsigned>("command");
-    QTest::addColumn<lifetime::StartupShow>("shown");
-    using S = lifetime::StartupShow;
-    QTest::newRow("SW_SHOWMAXIMIZED") << true << 3u << S::Maximized;
-    QTest::newRow("SW_SHOWMINNOACTIVE") << true << 7u << S::MinimizedWithoutActivation;
-    QTest::newRow("SW_SHOWNORMAL") << true << 1u << S::AtItsPlace;
-    QTest::newRow("SW_SHOWDEFAULT") << true << 10u << S::AtItsPlace;
-    QTest::newRow("SW_SHOWMINIMIZED is not asked for") << true << 2u << S::AtItsPlace;
-    QTest::newRow("SW_MINIMIZE is not asked for") << true << 6u << S::AtItsPlace;
-    QTest::newRow("SW_HIDE still shows") << true << 0u << S::AtItsPlace;
-    QTest::newRow("command not given") << false << 3u << S::AtItsPlace;
-    // clang-format on
-}
-
-void StartupTest::startupShow() {
-    QFETCH(bool, given);
-    QFETCH(unsigned, command);
-    QFETCH(lifetime::StartupShow, shown);
-    QCOMPARE(lifetime::startupShowFromCommand(given, command), shown);
 }
 
 void StartupTest::errorInEventHandler_data() {
@@ -254,41 +223,6 @@ void StartupTest::withoutDisplay() {
     QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
              "klikora: cannot start: " + message + "\n");
     QVERIFY(program.readAllStandardOutput().isEmpty());
-}
-
-void StartupTest::withoutStandInFonts_data() {
-    // clang-format off
-    QTest::addColumn<QString>("fontFolder");
-    QTest::newRow("only the window font's stand-in") << "/usr/share/fonts/truetype/dejavu";
-    QTest::newRow("no fonts at all") << "/nonexistent";
-    // clang-format on
-}
-
-// Without the stand-in fonts the program still starts and runs with fallback fonts.
-void StartupTest::withoutStandInFonts() {
-    QFETCH(QString, fontFolder);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile config(dir.filePath("fonts.conf"));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><dir>%1</dir>"
-                                "<cachedir>%2</cachedir></fontconfig>")
-                     .arg(fontFolder, dir.path())
-                     .toUtf8());
-    config.close();
-
-    // On an X server of its own with a window manager: the window appears, and closed as a
-    // user closes it, the program ends with code 0, so its event loop was running.
-    XSession::Options options;
-    options.accessibility = false;
-    XSession session(options);
-    QVERIFY2(session.start(), qPrintable(session.error()));
-    QProcessEnvironment fonts;
-    fonts.insert("FONTCONFIG_FILE", config.fileName());
-    auto program = session.launch(KLIKORA_BINARY, {}, fonts);
-    const QString window = session.waitForWindow("Klikora v1.0");
-    QVERIFY2(!window.isEmpty(), "no window appeared");
-    QVERIFY(session.closeWindow(window, *program));
 }
 
 int main(int argc, char** argv) {

@@ -141,30 +141,43 @@ void TimeOfDayTest::patternReader() {
 }
 
 void TimeOfDayTest::localeReader_data() {
-    // clang-format off
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("afternoon");
-    QTest::newRow("C") << "C" << "14:03:07";
-    QTest::newRow("en_US") << "en_US" << "2:03:07 PM";
-    QTest::newRow("en_GB") << "en_GB" << "14:03:07";
-    QTest::newRow("ru_RU") << "ru_RU" << "14:03:07";
-    QTest::newRow("fi_FI") << "fi_FI" << "14.03.07";
-    QTest::newRow("ko_KR") << "ko_KR" << "오후 2:03:07";
-    QTest::newRow("ja_JP") << "ja_JP" << "14:03:07";
-    QTest::newRow("zh_CN") << "zh_CN" << "14:03:07";
-    QTest::newRow("zh_TW: day period before the hour") << "zh_TW" << "下午 2:03:07";
-    QTest::newRow("zh_HK: designator before the hour") << "zh_HK" << "下午 2:03:07";
-    QTest::newRow("gu_IN: 12-hour with a leading zero") << "gu_IN" << "02:03:07 PM";
-    QTest::newRow("fr_CA: letters between the fields") << "fr_CA" << "14:03:07";
-    QTest::newRow("bg_BG: words after the time") << "bg_BG" << "14:03:07";
-    QTest::newRow("th_TH: Thai words as separators") << "th_TH" << "14:03:07";
+    QTest::addColumn<QString>("afternoon");  // 14:03:07
+    QTest::addColumn<QString>("midnight");   // empty: not given
+
+    // The locales the program is also started in, with their times (one list for both).
+    QFile table(QStringLiteral(KLIKORA_LOCALE_TIMES));
+    QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!table.atEnd()) {
+        const QString line = QString::fromUtf8(table.readLine()).chopped(1);
+        if (line.isEmpty() || line.startsWith(u'#')) {
+            continue;
+        }
+        const QStringList fields = line.split(u'\t');
+        QCOMPARE(fields.size(), 3);
+        const QString locale = fields[0].section(u'.', 0, 0);  // Qt's name, without the codeset
+        QTest::newRow(qPrintable(locale)) << locale << fields[1] << fields[2];
+    }
+    // clang-format off
+    QTest::newRow("zh_CN") << "zh_CN" << "14:03:07" << "";
+    QTest::newRow("zh_TW: day period before the hour") << "zh_TW" << "下午 2:03:07" << "";
+    QTest::newRow("zh_HK: designator before the hour") << "zh_HK" << "下午 2:03:07" << "";
+    QTest::newRow("gu_IN: 12-hour with a leading zero") << "gu_IN" << "02:03:07 PM" << "";
+    QTest::newRow("fr_CA: letters between the fields") << "fr_CA" << "14:03:07" << "";
+    QTest::newRow("bg_BG: words after the time") << "bg_BG" << "14:03:07" << "";
+    QTest::newRow("th_TH: Thai words as separators") << "th_TH" << "14:03:07" << "";
     // clang-format on
 }
 
 void TimeOfDayTest::localeReader() {
     QFETCH(QString, locale);
     QFETCH(QString, afternoon);
-    QCOMPARE(format(timetext::readLocaleTimeSettings(QLocale(locale)), 14, 3, 7), afternoon);
+    QFETCH(QString, midnight);
+    const timetext::TimeFormatSettings settings = timetext::readLocaleTimeSettings(QLocale(locale));
+    QCOMPARE(format(settings, 14, 3, 7), afternoon);
+    if (!midnight.isEmpty()) {
+        QCOMPARE(format(settings, 0, 0, 0), midnight);
+    }
 }
 
 void TimeOfDayTest::windowsValues_data() {

@@ -18,8 +18,8 @@
 #include "RoundModel.h"
 #include "WindowFixture.h"
 #include "controls/ClassicStyle.h"
-#include "controls/FontStandIns.h"
 #include "controls/RaisedBevel.h"
+#include "layout/FontStandIns.h"
 
 namespace {
 

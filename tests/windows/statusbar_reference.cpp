@@ -11,7 +11,7 @@
 #include "Unit1.h"
 #include "controls/ClassicButton.h"
 #include "controls/ClassicStyle.h"
-#include "round/TrainingState.h"
+#include "training/TrainingState.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 2) {

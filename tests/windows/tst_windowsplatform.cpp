@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "Unit1.h"
-#include "round/TrainingState.h"
 #include "timetext/UserTimeSettings.h"
+#include "training/TrainingState.h"
 
 namespace {
 

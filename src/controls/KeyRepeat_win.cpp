@@ -1,9 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "KeyRepeat.h"
-
-namespace controls {
-
-// Windows marks a held key's repeats as such, and Qt passes that on: nothing to change.
-void repeatHeldKeysAsPresses() {}
-
-}  // namespace controls

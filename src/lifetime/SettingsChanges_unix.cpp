@@ -1,9 +1,0 @@
-// SPDX-License-Identifier: MIT
-#include "SettingsChanges.h"
-
-namespace lifetime {
-
-// X11 and Wayland keep the locale in the process's environment, fixed for its life.
-void forwardSettingsChanges(QWidget*) {}
-
-}  // namespace lifetime
