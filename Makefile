@@ -6,6 +6,10 @@ WERROR := $(if $(CI),ON,OFF)
 
 .PHONY: run test package bench bench-peers bench-build configure windows clean
 
+# One target at a time, also under `make -j`: the targets install packages and build in
+# folders they share. Each build runs in parallel by itself.
+.NOTPARALLEL:
+
 # Builds the program alone: the tests build with `make test`.
 run: TARGETS = --target klikora
 run: configure
@@ -23,7 +27,7 @@ test: windows configure
 	cd $(BUILD)-sanitize && ctest --output-on-failure --label-exclude release-only
 
 # A Debian package in $(BUILD)/: klikora_<version>_<arch>.deb
-package: DEPS = test
+package: DEPS = package
 package: configure
 	cd $(BUILD) && cpack
 

@@ -113,11 +113,16 @@ bool XSession::start() {
         }
     }
     if (options_.windowManager && !options_.wayland) {
-        windowManager_ = startServer("openbox", {});
+        // openbox runs its start-up command once it has taken over the display and manages
+        // windows as it will from then on. Before that it already answers as the window
+        // manager, but a window mapped then is left without the focus: tests waiting for an
+        // active window failed on a busy machine.
+        const QString running = runtime_.filePath("openbox-running");
+        windowManager_ = startServer("openbox", {"--startup", "touch " + running});
         if (!windowManager_) {
             return false;
         }
-        if (!waitUntil(kServerStartMs, [this] { return run("wmctrl", {"-m"}).exitCode == 0; })) {
+        if (!waitUntil(kServerStartMs, [&] { return QFile::exists(running); })) {
             return fail("openbox did not take over the display");
         }
     }
@@ -259,7 +264,8 @@ void XSession::keyDown(const QString& name) const { run("xdotool", {"keydown", n
 void XSession::keyUp(const QString& name) const { run("xdotool", {"keyup", name}); }
 
 XSession::Result XSession::probe(const QStringList& question) const {
-    return run("/usr/bin/python3", QStringList{KLIKORA_ATSPI_PROBE} + question);
+    // Longer than the probe's own deadline for finding the program, so that it can say why.
+    return run("/usr/bin/python3", QStringList{KLIKORA_ATSPI_PROBE} + question, 90000);
 }
 
 bool XSession::waitForProgress(int progress, int timeoutMs) const {

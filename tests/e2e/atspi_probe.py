@@ -18,14 +18,20 @@ import time
 import pyatspi
 
 
+# As long as a busy machine may take to start a program; the tests ask only while it runs.
+DEADLINE_SECONDS = 60
+
+
 def find_application():
-    for _ in range(50):
+    deadline = time.monotonic() + DEADLINE_SECONDS
+    while True:
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is not None and app.name and app.name.lower().startswith("klikora"):
                 return app
+        if time.monotonic() > deadline:
+            sys.exit("klikora is not on the accessibility bus")
         time.sleep(0.1)
-    sys.exit("klikora is not on the accessibility bus")
 
 
 def walk(node):

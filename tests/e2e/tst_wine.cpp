@@ -33,6 +33,7 @@
 
 #include "RoundModel.h"
 #include "Screenshots.h"
+#include "Waits.h"
 #include "XSession.h"
 
 namespace {
@@ -380,15 +381,14 @@ WineTest::Reference WineTest::reference(const QString& line, const QString& lang
     const QRect start = XSession::box(boxes[1]);
     // Painted once two screenshots a moment apart agree.
     QImage previous;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        const QImage shot = session_.screenshot("reference");
-        const QImage bar = shot.copy(status);
-        if (!previous.isNull() && bar == previous) {
-            result = {bar, shot.copy(start), status, start};
-            break;
-        }
-        previous = bar;
-        QTest::qWait(150);
+    QImage shot;
+    if (waits::until(kStartMs, [&] {
+            const QImage bar = previous;
+            shot = session_.screenshot("reference");
+            previous = shot.copy(status);
+            return !bar.isNull() && previous == bar;
+        })) {
+        result = {previous, shot.copy(start), status, start};
     }
     if (!session_.closeWindow(window, *process)) {
         qWarning("the reference did not end cleanly");
@@ -413,16 +413,16 @@ QPoint WineTest::revealTarget(const std::function<void()>& pressStart, const QRe
     const QImage before = session_.screenshot("before-start");
     pressStart();
     QRect appeared;
-    for (int attempt = 0; attempt < 40 && appeared.size() != kTargetSize; ++attempt) {
-        QTest::qWait(100);
+    const bool shown = waits::until(kStartMs, [&] {
         const QImage after = session_.screenshot("target-shown");
         // The start button takes the focus too; only the target appears below it.
         appeared =
             screenshots::changedRegion(before, after,
                                        QRect(QPoint(kDesignedFrame.left(), startRect.bottom() + 8),
                                              kDesignedFrame.bottomRight()));
-    }
-    if (appeared.size() != kTargetSize) {
+        return appeared.size() == kTargetSize;
+    });
+    if (!shown) {
         return {};
     }
     return appeared.topLeft() - model::Round::kDesignedPlace;
@@ -467,12 +467,11 @@ void WineTest::windowAtItsPlace() {
 
     // The icon as the window manager gets it: width, height, then ARGB pixels, largest first.
     QStringList icon;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (icon = session_.run("xprop", {"-id", window, "-notype", "32c", "_NET_WM_ICON"})
-                    .out.section('=', 1)
-                    .split(','))
-                .size() >= 2 + 32 * 32,
-        10000);
+    WAIT_VERIFY((icon = session_.run("xprop", {"-id", window, "-notype", "32c", "_NET_WM_ICON"})
+                            .out.section('=', 1)
+                            .split(','))
+                        .size() >= 2 + 32 * 32,
+                10000);
     QCOMPARE(icon[0].trimmed().toInt(), 32);
     QCOMPARE(icon[1].trimmed().toInt(), 32);
     const QImage source = QImage(KLIKORA_ICON_SOURCE).convertToFormat(QImage::Format_ARGB32);
@@ -650,12 +649,10 @@ void WineTest::startedMaximised() {
                          "en_US.UTF-8");
     const QString window = session_.waitForWindow(kCaption, kStartMs);
     QVERIFY(!window.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
-            xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_VERT"),
-        10000);
-    QTRY_COMPARE_WITH_TIMEOUT(session_.frameGeometry(window), QRect(QPoint(0, 0), QSize(1024, 768)),
-                              10000);
+    WAIT_VERIFY(xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
+                    xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_VERT"),
+                10000);
+    WAIT_COMPARE(session_.frameGeometry(window), QRect(QPoint(0, 0), QSize(1024, 768)), 10000);
     session_.screenshot("maximised");
     QVERIFY(session_.closeWindow(window, *program_));
 }
@@ -685,23 +682,20 @@ void WineTest::startedWithShowCommand() {
     QString window;
     if (minimised) {
         QString application;
-        QTRY_VERIFY_WITH_TIMEOUT(!(application = windowNamed(kApplicationTitle)).isEmpty(),
-                                 kStartMs);
-        QTRY_VERIFY_WITH_TIMEOUT(xprop(application, "WM_STATE").contains("window state: Iconic"),
-                                 10000);
+        WAIT_VERIFY(!(application = windowNamed(kApplicationTitle)).isEmpty(), kStartMs);
+        WAIT_VERIFY(xprop(application, "WM_STATE").contains("window state: Iconic"), 10000);
         QVERIFY(xprop(application, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
         QVERIFY(session_.waitForWindow(kCaption, 0).isEmpty());
         session_.run("wmctrl", {"-i", "-a", application});
         window = session_.waitForWindow(kCaption, 10000);
         QVERIFY(!window.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
+        WAIT_VERIFY(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
         // Restored, it has its outer size (the window manager chooses where).
-        QTRY_COMPARE_WITH_TIMEOUT(session_.frameGeometry(window).size(), kDesignedFrame.size(),
-                                  10000);
+        WAIT_COMPARE(session_.frameGeometry(window).size(), kDesignedFrame.size(), 10000);
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = windowNamed(kCaption)).isEmpty(), kStartMs);
-        QTRY_VERIFY_WITH_TIMEOUT(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(session_.frameGeometry(window), kDesignedFrame, 10000);
+        WAIT_VERIFY(!(window = windowNamed(kCaption)).isEmpty(), kStartMs);
+        WAIT_VERIFY(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
+        WAIT_COMPARE(session_.frameGeometry(window), kDesignedFrame, 10000);
     }
     session_.screenshot(QStringLiteral("show-%1").arg(showCommand));
     QVERIFY(session_.closeWindow(window, *program_));
@@ -794,8 +788,15 @@ QImage WineTest::taskbarReference(const QString& text, QRect* button) {
     }
     if (buttons.size() == 1 && buttons[0]["text"] == text) {
         *button = XSession::box(buttons[0]["rect"].replace(',', ' '));
-        QTest::qWait(500);  // painted
-        image = shotOf(*button, "taskbar-reference");
+        // Painted once two screenshots a moment apart agree.
+        QImage previous;
+        if (!waits::until(kStartMs, [&] {
+                previous = image;
+                image = shotOf(*button, "taskbar-reference");
+                return !previous.isNull() && image == previous;
+            })) {
+            image = QImage();
+        }
         shellProbe({"syscommand", buttons[0]["handle"], "close"});
     }
     if (!process->waitForFinished(15000)) {
@@ -879,25 +880,25 @@ void WineTest::switchingBackToTheProgram() {
     const auto mainIsForeground = [this] {
         return windowOf(klikoraWindows(), "title", kCaption)["foreground"] == "1";
     };
-    QTRY_VERIFY_WITH_TIMEOUT(mainIsForeground(), 10000);
+    WAIT_VERIFY(mainIsForeground(), 10000);
 
     // Another program of the desktop, beside the window.
     auto other = session_.launch("xmessage", {"-geometry", "+650+450", "Another program"});
     QString otherWindow;
-    QTRY_VERIFY_WITH_TIMEOUT(
+    WAIT_VERIFY(
         !(otherWindow = session_.run("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"})
                             .out.section('\n', 0, 0))
              .isEmpty(),
         10000);
     session_.run("wmctrl", {"-i", "-a", otherWindow});
-    QTRY_VERIFY_WITH_TIMEOUT(!mainIsForeground(), 10000);
+    WAIT_VERIFY(!mainIsForeground(), 10000);
     session_.keys({"alt+Tab"});
-    QTRY_VERIFY_WITH_TIMEOUT(mainIsForeground(), 10000);
+    WAIT_VERIFY(mainIsForeground(), 10000);
 
     session_.run("wmctrl", {"-i", "-a", otherWindow});
-    QTRY_VERIFY_WITH_TIMEOUT(!mainIsForeground(), 10000);
+    WAIT_VERIFY(!mainIsForeground(), 10000);
     session_.run("wmctrl", {"-i", "-a", application});
-    QTRY_VERIFY_WITH_TIMEOUT(mainIsForeground(), 10000);
+    WAIT_VERIFY(mainIsForeground(), 10000);
     session_.screenshot("switched-back");
 
     QVERIFY(session_.closeWindow(window, *program_));
@@ -930,7 +931,7 @@ void WineTest::taskbarButton() {
         return !main.isEmpty() && !application.isEmpty();
     };
     // The owner is set before the main window shows: once it shows, both are there.
-    QTRY_VERIFY_WITH_TIMEOUT((look(), main["visible"] == "1"), kStartMs);
+    WAIT_VERIFY((look(), main["visible"] == "1"), kStartMs);
     QVERIFY2(!application.isEmpty(), "the main window has no owner among the program's windows");
     QCOMPARE(application["title"], QString(kApplicationTitle));
     QCOMPARE(application["owner"], QString("0x0"));
@@ -940,14 +941,14 @@ void WineTest::taskbarButton() {
     QCOMPARE(main["rect"], QString("192,117,420,275"));
 
     QList<QMap<QString, QString>> buttons;
-    QTRY_COMPARE_WITH_TIMEOUT((buttons = taskbarButtons("klikora.exe")).size(), 1, 10000);
+    WAIT_COMPARE((buttons = taskbarButtons("klikora.exe")).size(), 1, 10000);
     QCOMPARE(buttons[0]["text"], QString(kApplicationTitle));
     QCOMPARE(buttons[0]["handle"], application["handle"]);
     const QRect button = XSession::box(buttons[0]["rect"].replace(',', ' '));
     QCOMPARE(button, referenceRect);
     QVERIFY2(waitForImage(button, wanted, "taskbar"),
              "the taskbar button does not look as one reading the application's title");
-    QTRY_VERIFY_WITH_TIMEOUT(look() && main["foreground"] == "1", 10000);
+    WAIT_VERIFY(look() && main["foreground"] == "1", 10000);
 
     // Wine's taskbar may miss a press and release sent at once: the button is let go once it
     // shows pressed.
@@ -970,11 +971,11 @@ void WineTest::taskbarButton() {
     };
     // The minimise box sends the main window this command.
     shellProbe({"syscommand", main["handle"], "minimize"});
-    QTRY_VERIFY_WITH_TIMEOUT(minimised(), 10000);
+    WAIT_VERIFY(minimised(), 10000);
     QCOMPARE(taskbarButtons("klikora.exe").size(), 1);
     session_.screenshot("minimised");
     clickButton();
-    QTRY_VERIFY_WITH_TIMEOUT(restored(), 10000);
+    WAIT_VERIFY(restored(), 10000);
     session_.screenshot("restored");
 
     // The taskbar button's menu: Close.

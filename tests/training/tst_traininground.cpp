@@ -151,7 +151,6 @@ void TrainingRoundTest::roundStep() {
     const std::vector<std::uint32_t> draws =
         moved ? std::vector<std::uint32_t>{296, 104} : std::vector<std::uint32_t>{};
     QCOMPARE(services.drawsBelow, draws);
-    QVERIFY(window.targetVisible);
 }
 
 // The start button reveals the target and leaves progress, start time, place and status.

@@ -12,9 +12,12 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "RoundModel.h"
 #include "WindowFixture.h"
@@ -92,29 +95,45 @@ const QList<QPair<Qt::Key, Qt::KeyboardModifiers>> kKeys{
     {Qt::Key_Y, Qt::ControlModifier},
 };
 
-// What the clipboard may offer: text, only an image, or nothing at all.
-void offerOnClipboard(int kind) {
+// What the clipboard may offer: text, only an image, or nothing at all. `pasted` becomes the
+// text that a paste by key (which takes the clipboard, not the selection) then inserts.
+void offerOnClipboard(int kind, std::optional<QString>& pasted) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (kind == 0) {
         clipboard->clear(QClipboard::Clipboard);
         if (clipboard->supportsSelection()) {
             clipboard->clear(QClipboard::Selection);
         }
+        pasted.reset();
         return;
     }
     // The selection is what a middle click pastes, where the platform has one.
     const QClipboard::Mode mode = kind % 2 == 1 && clipboard->supportsSelection()
                                       ? QClipboard::Selection
                                       : QClipboard::Clipboard;
+    const QString text = QStringLiteral("вставка");
     auto* data = new QMimeData;
     if (kind <= 2) {
-        data->setText(QStringLiteral("вставка"));
+        data->setText(text);
     } else {
         QImage image(4, 4, QImage::Format_RGB32);
         image.fill(Qt::red);
         data->setImageData(image);
     }
     clipboard->setMimeData(data, mode);
+    if (mode == QClipboard::Clipboard) {
+        pasted = kind <= 2 ? std::optional<QString>(text) : std::nullopt;
+    }
+}
+
+// A text box's text after a paste by key: its selection (or nothing, at its cursor) replaced
+// by the text on offer; nothing changes where no text is on offer.
+QString afterPaste(const QString& text, const QTextCursor& cursor,
+                   const std::optional<QString>& pasted) {
+    if (!pasted) {
+        return text;
+    }
+    return text.left(cursor.selectionStart()) + *pasted + text.mid(cursor.selectionEnd());
 }
 
 }  // namespace
@@ -162,6 +181,7 @@ void MonkeyTest::randomInput() {
     QSignalSpy targetClicks(window.Button2, &QAbstractButton::clicked);
     model::Round round;
     QString about = window.Memo1->toPlainText();
+    std::optional<QString> onClipboard;  // the text a paste by key inserts, as the test offered it
     int reports = 0;
     int pastes = 0;
     int scaleMoves = 0;
@@ -171,13 +191,16 @@ void MonkeyTest::randomInput() {
         const qsizetype startsBefore = startClicks.size();
         const qsizetype clicksBefore = targetClicks.size();
         QString action;
-        bool intoAbout = false;  // the about text may change
-        int scaleByHand = -1;    // where the model puts the scale the user moved; -1: untouched
+        bool intoAbout = false;              // the about text may change
+        std::optional<QString> pastedAbout;  // what the about text must read after a paste
+        int scaleByHand = -1;  // where the model puts the scale the user moved; -1: untouched
         const int choice = random.bounded(100);
 
+        bool targetPressed = false;  // a mouse press gives the target the focus
         if (choice < 25 && window.Button2->isVisible()) {
             action = "click target";
             f.clickTarget();
+            targetPressed = true;
         } else if (choice < 28) {
             action = "click start";
             f.clickStart();
@@ -233,12 +256,23 @@ void MonkeyTest::randomInput() {
                                   ? model::Scale::afterKey(round.progress(), key)
                                   : round.progress();
             }
-            pastes += intoAbout && (key == Qt::Key_V || key == Qt::Key_Insert) ? 1 : 0;
+            const bool paste = (key == Qt::Key_V && modifiers == Qt::ControlModifier) ||
+                               (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
+            const bool copy =
+                (key == Qt::Key_C || key == Qt::Key_X) && modifiers == Qt::ControlModifier;
+            const QTextCursor cursor = window.Memo1->textCursor();
+            if (intoAbout && paste) {
+                ++pastes;
+                pastedAbout = afterPaste(window.Memo1->toPlainText(), cursor, onClipboard);
+            }
+            if (intoAbout && copy && cursor.hasSelection()) {
+                onClipboard = cursor.selection().toPlainText();
+            }
             QTest::keyClick(target, key, modifiers);
         } else if (choice < 92) {
             const int kind = random.bounded(5);
             action = QStringLiteral("clipboard offers %1").arg(kind);
-            offerOnClipboard(kind);
+            offerOnClipboard(kind, onClipboard);
         } else if (choice < 96) {
             const QSize size(random.bounded(1, 2001), random.bounded(1, 1501));
             action = QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height());
@@ -283,6 +317,12 @@ void MonkeyTest::randomInput() {
                                           .arg(round.place().y())));
         QVERIFY2(f.status() == round.status(),
                  qPrintable(context + ": status " + f.status() + ", expected " + round.status()));
+        QVERIFY2(!targetPressed || QApplication::focusWidget() == window.Button2,
+                 qPrintable(context + ": the pressed target did not take the focus"));
+        if (pastedAbout) {
+            QVERIFY2(window.Memo1->toPlainText() == *pastedAbout,
+                     qPrintable(context + ": the paste did not insert the text on offer once"));
+        }
         if (intoAbout) {
             about = window.Memo1->toPlainText();
         }

@@ -19,7 +19,6 @@
 #include "WindowFixture.h"
 #include "controls/ClassicStyle.h"
 #include "controls/RaisedBevel.h"
-#include "layout/FontStandIns.h"
 
 namespace {
 
@@ -79,8 +78,6 @@ private slots:
     void startState();
     void layout_data();
     void layout();
-    void standInFonts_data();
-    void standInFonts();
     void aboutText();
     void aboutLabelsMeasuredWhenShown();
     void controlsGetTheirFontOnce();
@@ -134,7 +131,7 @@ void WindowTest::layout_data() {
     QTest::addColumn<QRect>("geometry");  // a label's size is its text's, in the stand-in font
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("visible");
-    QTest::addColumn<QString>("family");  // the installed stand-in of the layout's font
+    QTest::addColumn<QString>("family");  // the packaged stand-in of the layout's font
     QTest::addColumn<int>("fontPixels");  // -1: the system's font
 
     const QString sans = "DejaVu Sans";
@@ -188,6 +185,14 @@ void WindowTest::layout() {
     if (fontPixels > 0) {
         QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().pixelSize(), fontPixels);
+        if (QFontDatabase::families().contains(family)) {
+            // Drawn in that face, not a fallback; the window font's stand-in measures 13 like
+            // the design font, so the layout keeps its designed size.
+            QCOMPARE(QFontInfo(widget->font()).family(), family);
+            if (widget == f.form.get()) {
+                QCOMPARE(QFontMetrics(widget->font()).height(), 13);
+            }
+        }
         QCOMPARE(widget->font().bold() || widget->font().italic() || widget->font().underline(),
                  false);
     } else {
@@ -197,34 +202,6 @@ void WindowTest::layout() {
         QCOMPARE(widget->font().pointSizeF(), system.pointSizeF());
         QCOMPARE(widget->font().pixelSize(), system.pixelSize());
         QCOMPARE(QFontInfo(widget->font()).pixelSize(), QFontInfo(system).pixelSize());
-    }
-}
-
-void WindowTest::standInFonts_data() {
-    // clang-format off
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("standIn");
-    QTest::newRow("window font") << "" << "DejaVu Sans";
-    QTest::newRow("Label1 blackletter") << "Label1" << "Blankenburg_UNZ1A";
-    QTest::newRow("Label2 blackletter") << "Label2" << "Blankenburg_UNZ1A";
-    QTest::newRow("Label5 Cyrillic display face") << "Label5" << "TriodPostnaja";
-    QTest::newRow("Label3 script") << "Label3" << "Dancing Script";
-    // clang-format on
-}
-
-// Missing Windows fonts are drawn in packaged fonts of their kind; the window font measures
-// 13 like the design font, so the layout keeps its designed size.
-void WindowTest::standInFonts() {
-    QFETCH(QString, label);
-    QFETCH(QString, standIn);
-    if (!QFontDatabase::families().contains(standIn)) {
-        QSKIP("stand-in font not installed");
-    }
-    WindowFixture f;
-    QWidget* widget = label.isEmpty() ? f.form.get() : f.form->findChild<QWidget*>(label);
-    QCOMPARE(QFontInfo(widget->font()).family(), standIn);
-    if (label.isEmpty()) {
-        QCOMPARE(QFontMetrics(widget->font()).height(), 13);
     }
 }
 
