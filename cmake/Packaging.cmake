@@ -27,5 +27,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window cannot open without the X11/Wayland platform plugins, which no library pulls in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "fonts-dejavu-core, fonts-blankenburg, fonts-triod-postnaja, fonts-dancingscript")
+  "fonts-dejavu-core, fonts-blankenburg, fonts-triod-postnaja, fonts-dancingscript, qt6-translations-l10n")
 include(CPack)

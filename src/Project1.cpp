@@ -8,6 +8,7 @@
 #include "desktop/ApplicationIcon.h"
 #include "desktop/KeyRepeat.h"
 #include "desktop/PlatformDefaults.h"
+#include "desktop/QtTranslations.h"
 #include "desktop/StartupShow.h"
 #include "desktop/TaskbarEntry.h"
 #include "lifetime/Application.h"
@@ -27,6 +28,7 @@ int main(int, char* argv[]) {
     // The classic look, in the colours of the user's desktop.
     QApplication::setStyle(new controls::ClassicStyle);
     QApplication::setWindowIcon(desktop::applicationIcon());
+    desktop::installQtTranslations();
     desktop::repeatHeldKeysAsPresses();
 
     try {

@@ -5,9 +5,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScreen>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
+#include "controls/ClassicTrackBar.h"
 
 #include "controls/AutoScrollArea.h"
 #include "controls/AutoSizeLabel.h"

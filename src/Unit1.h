@@ -12,13 +12,13 @@
 #include "training/TrainingState.h"
 
 class QLabel;
-class QSlider;
 class QStatusBar;
 class QTabWidget;
 
 namespace controls {
 class ClassicButton;
 class ClassicMemo;
+class ClassicTrackBar;
 class RaisedBevel;
 }  // namespace controls
 
@@ -49,7 +49,7 @@ public:
     controls::RaisedBevel* Bevel1;
     QLabel* Label1;
     controls::ClassicButton* Button2;
-    QSlider* TrackBar1;
+    controls::ClassicTrackBar* TrackBar1;
     QLabel* Label2;
     QLabel* Label5;
     QLabel* Label3;

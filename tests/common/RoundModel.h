@@ -74,6 +74,31 @@ private:
     QString status_;
 };
 
+// Whose habit the scale's keys follow: Qt's slider (and GTK's) on Linux, where Up and Page Up
+// raise the value; the Windows common trackbar on Windows, where Up, Left and Page Up lower
+// it ("line up", "page up") and Down, Right and Page Down raise it.
+enum class KeyHabit { Qt, WindowsTrackbar };
+
+// What each key does to the scale, one row per key and platform: a step (towards 10 when
+// positive), or one of the ends.
+struct KeyOnScale {
+    static constexpr int kToMinimum = -100;
+    static constexpr int kToMaximum = 100;
+    Qt::Key key;
+    int qt;
+    int windowsTrackbar;
+};
+inline const QList<KeyOnScale> kKeysOnScale{
+    {Qt::Key_Right, 1, 1},
+    {Qt::Key_Left, -1, -1},
+    {Qt::Key_Up, 1, -1},
+    {Qt::Key_Down, -1, 1},
+    {Qt::Key_PageUp, 2, -2},
+    {Qt::Key_PageDown, -2, 2},
+    {Qt::Key_Home, KeyOnScale::kToMinimum, KeyOnScale::kToMinimum},
+    {Qt::Key_End, KeyOnScale::kToMaximum, KeyOnScale::kToMaximum},
+};
+
 // The progress scale as the user moves it: a classic horizontal trackbar 297 pixels wide,
 // 0 to 10, its thumb 11 pixels along the channel and 20 across it at the scale's top, the
 // tick marks below. The thumb's left edge stands at value * 28.6 pixels (to the nearest
@@ -95,29 +120,10 @@ struct Scale {
         return x <= 0 ? 0 : x >= kTravel ? kMax : (2 * x * kMax + kTravel) / (2 * kTravel);
     }
 
-    // A key pressed while the scale has the focus: the arrows step by 1 (right and up
-    // towards 10), Page Up and Page Down by 2, Home and End go to the ends; other keys
-    // leave the scale alone.
-    static int afterKey(int value, Qt::Key key) {
-        switch (key) {
-            case Qt::Key_Right:
-            case Qt::Key_Up:
-                return clamped(value + 1);
-            case Qt::Key_Left:
-            case Qt::Key_Down:
-                return clamped(value - 1);
-            case Qt::Key_PageUp:
-                return clamped(value + 2);
-            case Qt::Key_PageDown:
-                return clamped(value - 2);
-            case Qt::Key_Home:
-                return 0;
-            case Qt::Key_End:
-                return kMax;
-            default:
-                return value;
-        }
-    }
+    // A key pressed while the scale has the focus: the arrows step by 1, Page Up and Page
+    // Down by 2, Home and End go to the ends; other keys leave the scale alone. Which way
+    // Up, Down, Page Up and Page Down go is the platform's habit (kKeysOnScale).
+    static int afterKey(int value, Qt::Key key, KeyHabit habit);
 
     // The left button pressed at `at`, moved to `to` and released there: a thumb taken
     // follows the pointer to the nearest value; a press in the channel beside it pages by 2
@@ -146,6 +152,16 @@ struct Scale {
         }
     }
 };
+
+inline int Scale::afterKey(int value, Qt::Key key, KeyHabit habit) {
+    for (const KeyOnScale& row : kKeysOnScale) {
+        if (row.key == key) {
+            const int step = habit == KeyHabit::Qt ? row.qt : row.windowsTrackbar;
+            return clamped(value + step);
+        }
+    }
+    return value;
+}
 
 // How many clicks a target that has moved `moves` times and shows `progress` took from a
 // fresh start: every eleventh click reports instead of moving.

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -62,9 +63,10 @@ bool XSession::waitUntil(int timeoutMs, const std::function<bool()>& ready) cons
 }
 
 std::unique_ptr<QProcess> XSession::startServer(const QString& program,
-                                                const QStringList& arguments) {
+                                                const QStringList& arguments,
+                                                const QProcessEnvironment& environment) {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(environment_);
+    process->setProcessEnvironment(environment.isEmpty() ? environment_ : environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->start(program, arguments);
@@ -112,7 +114,15 @@ bool XSession::start() {
             return false;
         }
     }
-    if (options_.windowManager && !options_.wayland) {
+    if (!options_.windowManager.isEmpty() && !options_.wayland) {
+        return startWindowManager();
+    }
+    return true;
+}
+
+bool XSession::startWindowManager() {
+    const QString& name = options_.windowManager;
+    if (name == "openbox") {
         // openbox runs its start-up command once it has taken over the display and manages
         // windows as it will from then on. Before that it already answers as the window
         // manager, but a window mapped then is left without the focus: tests waiting for an
@@ -125,6 +135,79 @@ bool XSession::start() {
         if (!waitUntil(kServerStartMs, [&] { return QFile::exists(running); })) {
             return fail("openbox did not take over the display");
         }
+        return true;
+    }
+
+    // No session management (xfwm4, mutter), and mutter as an X11 window manager rather than
+    // a Wayland compositor.
+    const QHash<QString, QStringList> arguments{{"xfwm4", {"--sm-client-disable"}},
+                                                {"icewm", {}},
+                                                {"fluxbox", {}},
+                                                {"kwin_x11", {}},
+                                                {"mutter", {"--x11", "--sm-disable"}}};
+    if (!arguments.contains(name)) {
+        return fail("no window manager called " + name);
+    }
+    // They write settings and caches, into a home of the session's own; they are no client
+    // of the accessibility bus; mutter keeps its settings in memory rather than in dconf.
+    QProcessEnvironment environment = environment_;
+    const QString home = runtime_.filePath("home");
+    QDir().mkpath(home);
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_CACHE_HOME", home + "/.cache");
+    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+    environment.insert("GSETTINGS_BACKEND", "memory");
+    environment.remove("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    // What they start through the session bus (kwin_x11 its global shortcuts daemon, which
+    // aborts without a display; xfwm4 its settings daemon) runs on this display and home too.
+    QStringList activation;
+    for (const char* key : {"DISPLAY", "XDG_RUNTIME_DIR", "HOME", "XDG_CONFIG_HOME",
+                            "XDG_CACHE_HOME", "XDG_DATA_HOME", "GSETTINGS_BACKEND"}) {
+        activation << QString::fromLatin1(key) + "=" + environment.value(key);
+    }
+    const Result bus = run("dbus-update-activation-environment", activation);
+    if (bus.exitCode != 0) {
+        return fail("no session bus for " + name +
+                    " (run the test under dbus-run-session): " + bus.describe());
+    }
+    windowManager_ = startServer(name, arguments.value(name), environment);
+    if (!windowManager_) {
+        return false;
+    }
+
+    // Ready once it names itself the window manager (EWMH's check window, which names itself
+    // too) and frames a window: a probe window is shown, found in a frame, and closed again.
+    const auto checkWindow = [&](const QStringList& where) {
+        return run("xprop", where + QStringList{"-notype", "_NET_SUPPORTING_WM_CHECK"})
+            .out.section("window id # ", 1)
+            .trimmed();
+    };
+    if (!waitUntil(kServerStartMs, [&] {
+            const QString check = checkWindow({"-root"});
+            return !check.isEmpty() && checkWindow({"-id", check}) == check;
+        })) {
+        return fail(name + " did not name itself the window manager");
+    }
+    const QString probeTitle = "klikora-frame-probe";
+    QProcess probe;
+    probe.setProcessEnvironment(environment_);
+    probe.setStandardOutputFile(QProcess::nullDevice());
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start("xmessage", {"-title", probeTitle, "-geometry", "+0+0", probeTitle});
+    if (!probe.waitForStarted(kServerStartMs)) {
+        return fail("xmessage did not start: " + probe.errorString());
+    }
+    const bool framed = waitUntil(kServerStartMs, [&] {
+        const QString window = waitForWindow(probeTitle, 0);
+        QString root;
+        const QString parent = window.isEmpty() ? QString() : parentOf(window, &root);
+        return !parent.isEmpty() && parent != root;
+    });
+    probe.terminate();
+    probe.waitForFinished(kServerStartMs);
+    if (!framed) {
+        return fail(name + " did not frame a window");
     }
     return true;
 }
@@ -225,14 +308,38 @@ QRect XSession::clientGeometry(const QString& window) const {
     return absoluteGeometry(run("xwininfo", {"-id", window}).out);
 }
 
+QString XSession::parentOf(const QString& window, QString* root) const {
+    const QString info = run("xwininfo", {"-children", "-id", window}).out;
+    if (root != nullptr) {
+        *root = info.section("Root window id: ", 1).section(' ', 0, 0);
+    }
+    return info.section("Parent window id: ", 1).section(' ', 0, 0);
+}
+
 QRect XSession::frameGeometry(const QString& window) const {
-    const QString parent = run("xwininfo", {"-children", "-id", window})
-                               .out.section("Parent window id: ", 1)
-                               .section(' ', 0, 0);
-    const QString root =
-        run("xwininfo", {"-root"}).out.section("Window id: ", 1).section(' ', 0, 0);
-    // Without a window manager the window is its own frame.
-    return absoluteGeometry(run("xwininfo", {"-id", parent == root ? window : parent}).out);
+    // Some window managers hold the client in a window inside their frame. Without a window
+    // manager the window is its own frame.
+    QString top = window;
+    QString root;
+    for (QString parent = parentOf(top, &root); !parent.isEmpty() && parent != root;
+         parent = parentOf(top, &root)) {
+        top = parent;
+    }
+    const QString topInfo = run("xwininfo", {"-id", top}).out;
+    // xwininfo gives the outer corner, and the size inside the border.
+    const int border = geometryValue(topInfo, "Border width");
+    const QRect topLevel = absoluteGeometry(topInfo).adjusted(0, 0, 2 * border, 2 * border);
+    // The frame as the window manager draws it: the client grown by the extents it declares,
+    // within the window that holds it (mutter's holds invisible borders for resizing too).
+    const QStringList extents = run("xprop", {"-id", window, "-notype", "_NET_FRAME_EXTENTS"})
+                                    .out.section('=', 1)
+                                    .split(',', Qt::SkipEmptyParts);
+    if (top == window || extents.size() != 4) {
+        return topLevel;
+    }
+    const QMargins margins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                           extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
+    return clientGeometry(window).marginsAdded(margins) & topLevel;
 }
 
 bool XSession::closeWindow(const QString& window, QProcess& program, int timeoutMs) const {
@@ -266,6 +373,19 @@ void XSession::keyUp(const QString& name) const { run("xdotool", {"keyup", name}
 XSession::Result XSession::probe(const QStringList& question) const {
     // Longer than the probe's own deadline for finding the program, so that it can say why.
     return run("/usr/bin/python3", QStringList{KLIKORA_ATSPI_PROBE} + question, 90000);
+}
+
+std::unique_ptr<QProcess> XSession::startProbe(const QStringList& question) const {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment_);
+    process->start("/usr/bin/python3", QStringList{KLIKORA_ATSPI_PROBE} + question);
+    const QDeadlineTimer deadline(90000);
+    while (!process->canReadLine() && process->state() != QProcess::NotRunning &&
+           !deadline.hasExpired()) {
+        process->waitForReadyRead(100);
+    }
+    process->readLine();  // "listening"
+    return process;
 }
 
 bool XSession::waitForProgress(int progress, int timeoutMs) const {

@@ -21,7 +21,9 @@
 class XSession {
 public:
     struct Options {
-        bool windowManager = true;  // openbox
+        // The window manager, by its program: openbox, xfwm4, icewm, fluxbox, kwin_x11 or mutter
+        // (as an X11 window manager); empty for none.
+        QString windowManager = QStringLiteral("openbox");
         bool accessibility = true;  // the AT-SPI bus, and Qt programs joining it
         int dpi = 0;                // Xft.dpi in the X resources, as desktops set it; 0: none
         QSize screen{1024, 768};
@@ -61,8 +63,8 @@ public:
     // up to timeoutMs; empty if none came.
     QString waitForWindow(const QString& namePattern, int timeoutMs = 20000) const;
 
-    // The window with its frame (the window manager's parent window), and the client area,
-    // both in screen pixels.
+    // The window with its frame (the top-level window that the window manager holds it in),
+    // and the client area, both in screen pixels.
     QRect frameGeometry(const QString& window) const;
     QRect clientGeometry(const QString& window) const;
 
@@ -82,6 +84,9 @@ public:
 
     // Asks tests/e2e/atspi_probe.py about the running Klikora, as a screen reader would.
     Result probe(const QStringList& question) const;
+    // Starts the probe on a question it answers once something happens (atspi_probe.py menu),
+    // and returns once it listens; its answer is on its standard output when it ends.
+    std::unique_ptr<QProcess> startProbe(const QStringList& question) const;
     // Waits until the probe reads this value on the progress scale; false if it did not
     // within timeoutMs.
     bool waitForProgress(int progress, int timeoutMs = 10000) const;
@@ -94,7 +99,11 @@ private:
     bool fail(const QString& what);
     bool startXvfb();
     bool startWeston();
-    std::unique_ptr<QProcess> startServer(const QString& program, const QStringList& arguments);
+    bool startWindowManager();
+    std::unique_ptr<QProcess> startServer(const QString& program, const QStringList& arguments,
+                                          const QProcessEnvironment& environment = {});
+    // The window's parent and the root window, as xwininfo names them; empty if it has none.
+    QString parentOf(const QString& window, QString* root = nullptr) const;
 
     Options options_;
     QTemporaryDir runtime_;

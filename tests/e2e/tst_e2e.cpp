@@ -14,6 +14,7 @@
 
 #include "RoundModel.h"
 #include "Screenshots.h"
+#include "Waits.h"
 #include "XSession.h"
 
 namespace {
@@ -64,6 +65,8 @@ private slots:
     void iconNameIsTheApplicationTitle();
     void withoutStandInFonts_data();
     void withoutStandInFonts();
+    void memoMenuInTheUserLanguage_data();
+    void memoMenuInTheUserLanguage();
 
 private:
     bool startKlikora(const QStringList& arguments = {}, const QProcessEnvironment& extra = {});
@@ -400,7 +403,8 @@ void EndToEndTest::pressGivesFocus() {
     session_->click(slider.topLeft() + model::Scale::thumb(2).center());
     QTRY_COMPARE_WITH_TIMEOUT(probe({"focus"}), QString("slider:"), 10000);
     session_->keys({"Right"});
-    QVERIFY(session_->waitForProgress(model::Scale::afterKey(2, Qt::Key_Right)));
+    QVERIFY(
+        session_->waitForProgress(model::Scale::afterKey(2, Qt::Key_Right, model::KeyHabit::Qt)));
     QVERIFY(closeKlikora());
 }
 
@@ -606,6 +610,56 @@ void EndToEndTest::withoutStandInFonts() {
     klikora_ = session_->launch(KLIKORA_BINARY, {}, fonts);
     window_ = session_->waitForWindow(kCaption);
     QVERIFY2(!window_.isEmpty(), "no window appeared");
+    QVERIFY(closeKlikora());
+}
+
+void EndToEndTest::memoMenuInTheUserLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>(
+        "items");  // as Qt's own translations have them, with their shortcuts
+    QTest::newRow("Russian") << "ru_RU.UTF-8"
+                             << QStringList{
+                                    "Отменить действие\tCtrl+Z", "Повторить действие\tCtrl+Shift+Z",
+                                    "Вырезать\tCtrl+X",          "Копировать\tCtrl+C",
+                                    "Вставить\tCtrl+V",          "Удалить",
+                                    "Выделить всё\tCtrl+A"};
+    QTest::newRow("English") << "en_US.UTF-8"
+                             << QStringList{"Undo\tCtrl+Z",      "Redo\tCtrl+Shift+Z",
+                                            "Cut\tCtrl+X",       "Copy\tCtrl+C",
+                                            "Paste\tCtrl+V",     "Delete",
+                                            "Select All\tCtrl+A"};
+    // A language written right to left: the menu in it, the window as designed all the same.
+    QTest::newRow("Arabic") << "ar_EG.UTF-8"
+                            << QStringList{"تراجع\tCtrl+Z",   "أعد\tCtrl+Shift+Z", "قصّ\tCtrl+X",
+                                           "انسخ\tCtrl+C",    "ألصق\tCtrl+V",      "احذف",
+                                           "حدّد الكلّ\tCtrl+A"};
+}
+
+// The about page's text box offers its context menu in the desktop's language, as the
+// desktop's own text boxes do; the window's own texts and its layout stay as they are.
+void EndToEndTest::memoMenuInTheUserLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, items);
+    QProcessEnvironment locale;
+    locale.insert("LANG", language);
+    locale.insert("LC_ALL", language);
+    locale.insert("LANGUAGE", "");
+    QVERIFY(startKlikora({}, locale));
+    // Left to right: the first page's tab before the second's, the start button in its place.
+    QVERIFY(XSession::box(probe({"extents", "Тренажор"})).right() <
+            XSession::box(probe({"extents", "О программе"})).left());
+    QCOMPARE(XSession::box(probe({"extents", kStart})), QRect(203, 174, 75, 25));
+    const QPoint origin = pageOrigin();
+    session_->keys({"ctrl+Tab"});
+    const auto menu = session_->startProbe({"menu"});
+    session_->click(origin + QPoint(8 + 100, 88 + 30), 3);
+    QVERIFY(menu->waitForFinished(90000));
+    QStringList shown =
+        QString::fromUtf8(menu->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    session_->screenshot("memo-menu-" + language);
+    QCOMPARE(shown, items);
+    session_->keys({"Escape"});
+    QCOMPARE(probe({"labels"}).split('\n').contains("Издатель :"), true);
     QVERIFY(closeKlikora());
 }
 

@@ -10,6 +10,7 @@
 #include "Unit1.h"
 #include "controls/ClassicButton.h"
 #include "controls/ClassicMemo.h"
+#include "controls/ClassicTrackBar.h"
 #include "timetext/LocaleTimeSettings.h"
 #include "timetext/SystemClock.h"
 

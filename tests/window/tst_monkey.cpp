@@ -252,9 +252,10 @@ void MonkeyTest::randomInput() {
                          .arg(target->objectName());
             intoAbout = target == static_cast<QWidget*>(window.Memo1);
             if (target == window.TrackBar1) {
-                scaleByHand = modifiers == Qt::NoModifier
-                                  ? model::Scale::afterKey(round.progress(), key)
-                                  : round.progress();
+                scaleByHand =
+                    modifiers == Qt::NoModifier
+                        ? model::Scale::afterKey(round.progress(), key, model::KeyHabit::Qt)
+                        : round.progress();
             }
             const bool paste = (key == Qt::Key_V && modifiers == Qt::ControlModifier) ||
                                (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier);

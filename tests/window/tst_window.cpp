@@ -143,7 +143,7 @@ void WindowTest::layout_data() {
     QTest::newRow("Label1") << "Label1" << "controls::AutoSizeLabel" << "TabSheet1" << QRect(120, 88, 115, 53) << "Ravelko" << true << "Blankenburg_UNZ1A" << 48;
     QTest::newRow("Button1") << "Button1" << "controls::ClassicButton" << "TabSheet1" << QRect(8, 8, 75, 25) << "Старт" << true << sans << 11;
     QTest::newRow("Button2") << "Button2" << "controls::ClassicButton" << "TabSheet1" << QRect(160, 144, 75, 25) << "Нажми тут!" << false << sans << 11;
-    QTest::newRow("TrackBar1") << "TrackBar1" << "QSlider" << "TabSheet1" << QRect(96, 8, 297, 25) << "" << true << sans << 11;
+    QTest::newRow("TrackBar1") << "TrackBar1" << "controls::ClassicTrackBar" << "TabSheet1" << QRect(96, 8, 297, 25) << "" << true << sans << 11;
     QTest::newRow("TabSheet2") << "TabSheet2" << "QWidget" << "PageControl1" << QRect() << "О программе" << true << sans << 11;
     QTest::newRow("Label2") << "Label2" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 8, 129, 39) << "Klikora v1.0" << true << "Blankenburg_UNZ1A" << 35;
     QTest::newRow("Label5") << "Label5" << "controls::AutoSizeLabel" << "TabSheet2" << QRect(56, 56, 115, 25) << "Издатель :" << true << "TriodPostnaja" << 24;
@@ -387,18 +387,6 @@ void WindowTest::sliderUserMoves_data() {
     QTest::addColumn<int>("afterClick");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("Right steps up by 1") << 3 << "Right" << 4 << 5 << "";
-    QTest::newRow("Left steps down by 1") << 3 << "Left" << 2 << 3 << "";
-    QTest::newRow("PageUp by 2") << 3 << "PageUp" << 5 << 6 << "";
-    QTest::newRow("PageDown by 2") << 3 << "PageDown" << 1 << 2 << "";
-    QTest::newRow("Home: 0 notes a new start") << 7 << "Home" << 0 << 1 << "";
-    QTest::newRow("End: 10 reports with no start time") << 3 << "End" << 10 << 0 << "Your Time is:.....14:03:07";
-    QTest::newRow("Right at 10 stays") << 10 << "Right" << 10 << 0 << "Your Time is:.....14:03:07";
-    QTest::newRow("Up steps up by 1") << 3 << "Up" << 4 << 5 << "";
-    QTest::newRow("Down steps down by 1") << 3 << "Down" << 2 << 3 << "";
-    QTest::newRow("Left at 0 stays") << 0 << "Left" << 0 << 1 << "";
-    QTest::newRow("PageUp at 9 stops at 10") << 9 << "PageUp" << 10 << 0 << "Your Time is:.....14:03:07";
-    QTest::newRow("PageDown at 1 stops at 0") << 1 << "PageDown" << 0 << 1 << "";
     QTest::newRow("thumb dragged two places right") << 3 << "drag 57" << 5 << 6 << "";
     QTest::newRow("thumb dragged one place left") << 3 << "drag -29" << 2 << 3 << "";
     QTest::newRow("thumb dragged less than half a place stays") << 3 << "drag 14" << 3 << 4 << "";
@@ -407,6 +395,19 @@ void WindowTest::sliderUserMoves_data() {
     QTest::newRow("channel click right of the thumb pages up") << 3 << "channel right" << 5 << 6 << "";
     QTest::newRow("channel click left of the thumb pages down") << 6 << "channel left" << 4 << 5 << "";
     // clang-format on
+
+    // Each key of the model's table, in the middle, next to the end it moves towards and at
+    // that end: Qt's habit, as on Linux desktops.
+    for (const model::KeyOnScale& row : model::kKeysOnScale) {
+        const QString key = QKeySequence(row.key).toString();
+        const bool up = row.qt > 0;
+        for (const int start : {3, up ? 9 : 1, up ? 10 : 0}) {
+            const int moved = model::Scale::afterKey(start, row.key, model::KeyHabit::Qt);
+            QTest::addRow("%s at %d", qPrintable(key), start)
+                << start << "key " + key << moved << (moved == 10 ? 0 : moved + 1)
+                << (moved == 10 ? "Your Time is:.....14:03:07" : "");
+        }
+    }
 }
 
 // The scale is the user's too; the next target click acts on the value it finds.
@@ -445,12 +446,9 @@ void WindowTest::sliderUserMoves() {
         QCOMPARE(focused(), slider);
     } else {
         slider->setFocus();
-        const QMap<QString, Qt::Key> keys{
-            {"Right", Qt::Key_Right},   {"Left", Qt::Key_Left},
-            {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
-            {"Home", Qt::Key_Home},     {"End", Qt::Key_End},
-            {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down}};
-        pressKey(keys.value(action));
+        const QKeySequence key = QKeySequence::fromString(action.section(' ', 1));
+        QCOMPARE(key.count(), 1);
+        pressKey(key[0].key());
     }
     QCOMPARE(slider->value(), moved);
     f.clickTarget();

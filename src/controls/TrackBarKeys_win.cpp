@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "ClassicTrackBar.h"
+
+namespace controls {
+
+// The common trackbar's keys: Up and Left are "line up", Page Up is "page up", towards the
+// minimum; Down, Right and Page Down go towards the maximum.
+QAbstractSlider::SliderAction trackBarKeyAction(int key) {
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            return QAbstractSlider::SliderSingleStepSub;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return QAbstractSlider::SliderSingleStepAdd;
+        case Qt::Key_PageUp:
+            return QAbstractSlider::SliderPageStepSub;
+        case Qt::Key_PageDown:
+            return QAbstractSlider::SliderPageStepAdd;
+        case Qt::Key_Home:
+            return QAbstractSlider::SliderToMinimum;
+        case Qt::Key_End:
+            return QAbstractSlider::SliderToMaximum;
+        default:
+            return QAbstractSlider::SliderNoAction;
+    }
+}
+
+}  // namespace controls
