@@ -11,6 +11,7 @@
 #include "desktop/QtTranslations.h"
 #include "desktop/StartupShow.h"
 #include "desktop/TaskbarEntry.h"
+#include "layout/SystemFonts.h"
 #include "lifetime/Application.h"
 #include "lifetime/ApplicationTitle.h"
 #include "lifetime/StartupGuard.h"
@@ -29,6 +30,7 @@ int main(int, char* argv[]) {
     QApplication::setStyle(new controls::ClassicStyle);
     QApplication::setWindowIcon(desktop::applicationIcon());
     desktop::installQtTranslations();
+    layout::useSystemRoleFonts();
     desktop::repeatHeldKeysAsPresses();
 
     try {

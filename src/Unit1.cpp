@@ -17,7 +17,6 @@
 #include "desktop/SettingsChanges.h"
 #include "layout/DesignScaling.h"
 #include "layout/DesignedOuterSize.h"
-#include "layout/SystemFonts.h"
 #include "timetext/SystemClock.h"
 #include "timetext/UserTimeSettings.h"
 #include "ui_Unit1.h"
@@ -118,7 +117,7 @@ void TForm1::applyScreenScale() {
 
 void TForm1::useSystemStatusFont() {
     // The status bar keeps the system's font rather than the window's.
-    QFont systemFont = layout::statusBarFont(QApplication::font(StatusBar1));
+    QFont systemFont = QApplication::font(StatusBar1);
     systemFont.setResolveMask(QFont::AllPropertiesResolved);
     StatusBar1->setFont(systemFont);
 }

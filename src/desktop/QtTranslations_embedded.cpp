@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: MIT
 #include "QtTranslations.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QHash>
+#include <QList>
 #include <QLocale>
-#include <QSet>
 #include <QTranslator>
 
 namespace desktop {
 namespace {
 
-// The messages that the build took from Qt's translations for one language.
+// One message of Qt's, as the build took it from Qt's translations.
+struct Message {
+    QByteArray context;
+    QByteArray sourceText;
+    QString translation;
+};
+
+// The few messages of one language; looked up one by one, as there are a few dozen.
 class EmbeddedTranslator : public QTranslator {
 public:
-    EmbeddedTranslator(QHash<QByteArray, QString> messages, QObject* parent)
+    EmbeddedTranslator(QList<Message> messages, QObject* parent)
         : QTranslator(parent), messages_(std::move(messages)) {}
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
@@ -23,16 +30,17 @@ public:
         if (disambiguation != nullptr && *disambiguation != '\0') {
             return QString();
         }
-        return messages_.value(key(context, sourceText));
+        for (const Message& message : messages_) {
+            if (message.context == context && message.sourceText == sourceText) {
+                return message.translation;
+            }
+        }
+        return QString();
     }
     bool isEmpty() const override { return messages_.isEmpty(); }
 
-    static QByteArray key(const QByteArray& context, const QByteArray& sourceText) {
-        return context + '\t' + sourceText;
-    }
-
 private:
-    QHash<QByteArray, QString> messages_;
+    QList<Message> messages_;
 };
 
 QByteArray unescaped(const QByteArray& field) {
@@ -48,13 +56,33 @@ QByteArray unescaped(const QByteArray& field) {
     return out;
 }
 
+// The table's rows: "language<TAB>context<TAB>source text<TAB>translation".
+QList<QList<QByteArray>> rows(const QByteArray& table) {
+    QList<QList<QByteArray>> result;
+    for (const QByteArray& line : table.split('\n')) {
+        QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 4) {
+            result.append(std::move(fields));
+        }
+    }
+    return result;
+}
+
 // The table's name for the first user-interface language it has: "pt_BR" for Brazilian
 // Portuguese where it has that, else "pt".
-QByteArray tableLanguage(const QSet<QByteArray>& languages) {
+QByteArray tableLanguage(const QList<QList<QByteArray>>& table) {
+    const auto has = [&table](const QByteArray& language) {
+        for (const QList<QByteArray>& row : table) {
+            if (row[0] == language) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (const QString& ui : QLocale::system().uiLanguages()) {
         const QByteArray name = QLocale(ui).name().toUtf8();
         for (const QByteArray& candidate : {name, name.split('_').first()}) {
-            if (languages.contains(candidate)) {
+            if (has(candidate)) {
                 return candidate;
             }
         }
@@ -72,21 +100,13 @@ void installQtTranslations() {
     if (!file.open(QIODevice::ReadOnly)) {
         return;
     }
-    QList<QList<QByteArray>> rows;
-    QSet<QByteArray> languages;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        QList<QByteArray> fields = line.split('\t');
-        if (fields.size() == 4) {
-            languages.insert(fields[0]);
-            rows.append(std::move(fields));
-        }
-    }
-    const QByteArray language = tableLanguage(languages);
-    QHash<QByteArray, QString> messages;
-    for (const QList<QByteArray>& row : rows) {
+    const QList<QList<QByteArray>> table = rows(file.readAll());
+    const QByteArray language = tableLanguage(table);
+    QList<Message> messages;
+    for (const QList<QByteArray>& row : table) {
         if (row[0] == language) {
-            messages.insert(EmbeddedTranslator::key(unescaped(row[1]), unescaped(row[2])),
-                            QString::fromUtf8(unescaped(row[3])));
+            messages.append(
+                {unescaped(row[1]), unescaped(row[2]), QString::fromUtf8(unescaped(row[3]))});
         }
     }
     if (!messages.isEmpty()) {

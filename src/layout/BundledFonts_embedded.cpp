@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "BundledFonts.h"
 
-#include <QDirIterator>
 #include <QFontDatabase>
+#include <QString>
+
+#include "BundledFontList.h"
 
 namespace layout {
 
 void addBundledFonts() {
     static const bool added = [] {
-        // The build's list of fonts is the one list: whatever it put in the resources.
-        QDirIterator fonts(QStringLiteral(":/fonts"), QDir::Files);
-        while (fonts.hasNext()) {
-            const QString path = fonts.next();
+        // The build's list of the fonts it put in the resources, the one list of them.
+        for (const char* name : kBundledFonts) {
+            const QString path = QStringLiteral(":/fonts/") + QLatin1String(name);
             if (QFontDatabase::addApplicationFont(path) < 0) {
                 qWarning("%s could not be added", qPrintable(path));
             }

@@ -35,10 +35,7 @@ int mulDivRounded(int value, int numerator, int denominator) {
 }
 
 void applyWindowFont(QWidget* window, const QString& family, int designPixels, double dpi) {
-    const QString installed = installedFamily(family);
-    const int pixels = drawnPixelSize(installed, qRound(designPixels * dpi / kDesignDpi));
-    matchQtToDrawnSize(installed, pixels);
-    setFont(window, installed, pixels);
+    window->setFont(windowFont(window->font(), family, qRound(designPixels * dpi / kDesignDpi)));
 }
 
 void applyOwnFont(QWidget* control) {

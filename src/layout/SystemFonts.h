@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-class QFont;
+#include <QFont>
+
 class QString;
 
 namespace layout {
 
-// The character height, in pixels, at which the system draws the family when asked for
-// `pixels`: a bitmap face has only a few sizes, and the system picks one of them.
-int drawnPixelSize(const QString& family, int pixels);
+// The window's font (`base` with its family and size replaced) as the system draws the
+// layout's request for `family` with a character height of `pixels`: in the face the system
+// maps the request to (or, where the system maps nothing, the family's packaged stand-in),
+// at the height it draws that face (a bitmap face has only a few sizes), and set as the
+// system sets text.
+QFont windowFont(QFont base, const QString& family, int pixels);
 
-// Makes Qt draw the family at that height when asked for it, as the system does. Qt lists a
-// bitmap face's sizes by their cell height and would pick a larger one.
-void matchQtToDrawnSize(const QString& family, int drawnPixels);
-
-// The status bar's font as the system names it, in the family the system draws it with.
-QFont statusBarFont(const QFont& systemFont);
+// Qt's fonts for the program's default text, menus, message boxes, tooltips and status bars
+// become the fonts the system names for those roles, in the faces the system draws them with:
+// where the system lacks a family it names, its font mapper draws a plain face of its choosing,
+// where Qt would take the first family it knows (a decorative stand-in among them). Once, after
+// the application object and before any widget.
+void useSystemRoleFonts();
 
 }  // namespace layout

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "SystemFonts.h"
 
-#include <QFont>
+#include "FontStandIns.h"
+
+#include <QStringList>
 
 namespace layout {
 
-// Outline fonts are drawn at any size Qt asks for, and Qt's system fonts are the desktop's.
-int drawnPixelSize(const QString&, int pixels) { return pixels; }
+// The desktop's fonts are outline fonts, drawn at any size Qt asks for; a missing family is
+// asked for in its packaged stand-in.
+QFont windowFont(QFont base, const QString& family, int pixels) {
+    base.setFamilies({installedFamily(family)});
+    base.setPixelSize(pixels);
+    return base;
+}
 
-void matchQtToDrawnSize(const QString&, int) {}
-
-QFont statusBarFont(const QFont& systemFont) { return systemFont; }
+// Qt's platform theme has the desktop's own fonts for each role already.
+void useSystemRoleFonts() {}
 
 }  // namespace layout

@@ -117,6 +117,7 @@ private slots:
     void fileVersion();
     void fileManifest();
     void switchingBackToTheProgram();
+    void taskbarButton_data();
     void taskbarButton();
 
 private:
@@ -147,7 +148,7 @@ private:
     QPoint revealTarget(const std::function<void()>& pressStart, const QRect& startRect);
 
     QStringList shellProbe(const QStringList& arguments);
-    QList<QMap<QString, QString>> klikoraWindows();
+    QList<QMap<QString, QString>> windowsOf(const QString& image = "klikora.exe");
     QList<QMap<QString, QString>> taskbarButtons(const QString& image);
     QImage taskbarReference(const QString& text, QRect* button);
     void useShellDesktop(bool on);
@@ -428,33 +429,76 @@ QPoint WineTest::revealTarget(const std::function<void()>& pressStart, const QRe
     return appeared.topLeft() - model::Round::kDesignedPlace;
 }
 
-// Windows' own API under Wine: the locale reader with the user's overrides, the settings
-// change, the window rectangle, the fonts (tests/windows/tst_windowsplatform.cpp). Where
-// Wine has the host's fonts, the status bar's font is checked again: Wine's status font is
-// missing there.
+// Windows' own API under Wine (tests/windows/tst_windowsplatform.cpp): the locale reader with the
+// user's overrides, the settings change, the window rectangle, the texts as GDI draws them at
+// each resolution, the system's fonts for each role (also where Wine has the host's fonts, and
+// lacks its status and menu font), Qt's texts in two languages, the trackbar's keys and the
+// taskbar's pictures. A failing function is reported by name, with what it said.
 void WineTest::windowsPlatformSuite_data() {
     QTest::addColumn<bool>("hostFonts");
-    QTest::addColumn<QStringList>("functions");
-    QTest::newRow("Windows-like") << false << QStringList();
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("functions");  // empty: all
+    const QStringList texts{"windowFontAsGdiDrawsIt", "textsAsGdiDrawsThem"};
+    QTest::newRow("Windows-like, 96 dpi, English") << false << 96 << "en_US.UTF-8" << QStringList();
+    QTest::newRow("Windows-like, 96 dpi, Russian")
+        << false << 96 << "ru_RU.UTF-8"
+        << QStringList{"qtTextsInTheUserLanguage", "textsAsGdiDrawsThem", "systemFontForEachRole"};
+    QTest::newRow("Windows-like, 192 dpi, Russian")
+        << false << 192 << "ru_RU.UTF-8" << QStringList{"textsAsGdiDrawsThem"};
+    QTest::newRow("Windows-like, 120 dpi") << false << 120 << "en_US.UTF-8" << texts;
+    QTest::newRow("Windows-like, 144 dpi") << false << 144 << "en_US.UTF-8" << texts;
+    QTest::newRow("Windows-like, 192 dpi") << false << 192 << "en_US.UTF-8" << texts;
     QTest::newRow("fresh prefix with the host's fonts")
-        << true << QStringList{"statusBarFontAsTheSystemMapsIt"};
+        << true << 96 << "en_US.UTF-8" << QStringList{"systemFontForEachRole"};
 }
 
 void WineTest::windowsPlatformSuite() {
     QFETCH(bool, hostFonts);
+    QFETCH(int, dpi);
+    QFETCH(QString, language);
     QFETCH(QStringList, functions);
     QVERIFY(usePrefix(hostFonts ? Fonts::Host : Fonts::WindowsLike));
+    if (dpi != 96) {
+        QVERIFY(setDpi(dpi));
+    }
+    const auto restore = qScopeGuard([this, dpi] {
+        if (dpi != 96) {
+            setDpi(96);
+        }
+    });
     const QString report = work_.path() + "/platform.txt";
-    const XSession::Result result =
-        runWine(QStringList{windowsPath(build_ + "/tests/windows/tst_windowsplatform.exe"), "-o",
-                            windowsPath(report) + ",txt"} +
-                    functions,
-                120000);
+    QFile::remove(report);
+    const auto process =
+        startWine(QStringList{windowsPath(build_ + "/tests/windows/tst_windowsplatform.exe"), "-o",
+                              windowsPath(report) + ",txt"} +
+                      functions,
+                  language);
+    const bool ended = process->waitForFinished(300000);
+    if (!ended) {
+        process->kill();
+        process->waitForFinished();
+    }
     QFile file(report);
     const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : "";
-    QVERIFY2(result.exitCode == 0, qPrintable(result.describe() + "\n" + text));
-    QVERIFY2(text.contains("0 failed"), qPrintable(text));
     qInfo("%s", qPrintable(text));
+    // Each failure with its function, its row and what it said.
+    QStringList failures;
+    const QStringList lines = text.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith("FAIL!")) {
+            failures << lines[i].trimmed();
+            for (qsizetype j = i + 1; j < lines.size() && lines[j].startsWith("   "); ++j) {
+                failures << lines[j];
+            }
+        }
+    }
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+    QVERIFY2(ended && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+             qPrintable(QStringLiteral("the suite ended with exit code %1, its report:\n%2")
+                            .arg(process->exitCode())
+                            .arg(text.isEmpty() ? "(none)" : text)));
+    QVERIFY2(text.contains(" 0 failed"), qPrintable(text));
 }
 
 // The window opens at its place with its outer size, frame and caption included, with the
@@ -486,7 +530,8 @@ void WineTest::windowAtItsPlace() {
 
 // Whole rounds, one with the pointer in a 24-hour locale, one with the keyboard only in a
 // 12-hour locale (Tab, Space, Tab, then Enter and Space in turn): the target at the places
-// the rules predict, each seen on the screen, then the result line.
+// the rules predict, each seen on the screen, then the result line. The keyboard round then
+// moves the scale with its keys and plays on from the value they left.
 void WineTest::round_data() {
     QTest::addColumn<bool>("byPointer");
     QTest::addColumn<QString>("language");
@@ -563,6 +608,37 @@ void WineTest::round() {
     QCOMPARE(round.status(), expected);
     QVERIFY2(waitForImage(wanted.statusRect, wanted.statusBar, "result"),
              "the status bar does not show the expected result line");
+
+    if (!byPointer) {
+        // The scale's keys, as Windows' trackbar has them; the target's next places tell the
+        // value they left: it moves while the scale is below 10 and stays when it reports.
+        const QList<QPair<QString, Qt::Key>> keys{{"End", Qt::Key_End},
+                                                  {"Up", Qt::Key_Up},
+                                                  {"Up", Qt::Key_Up},
+                                                  {"Prior", Qt::Key_PageUp},
+                                                  {"Down", Qt::Key_Down}};
+        session_.keys({"Tab"});
+        int value = round.progress();
+        for (const auto& [name, key] : keys) {
+            session_.keys({name});
+            value = model::Scale::afterKey(value, key, model::KeyHabit::WindowsTrackbar);
+        }
+        round.setProgress(value);
+        session_.keys({"shift+Tab"});
+        for (int click = 1; click <= 11 - value; ++click) {
+            session_.keys({"space"});
+            round.targetClick(round.progress(), endTime);
+            QVERIFY2(waitForImage(QRect(origin + round.place(), kTargetSize), target,
+                                  QStringLiteral("after-keys-%1").arg(click), 0.8),
+                     qPrintable(QStringLiteral("target not seen at %1,%2 after the keys left "
+                                               "the scale at %3 and %4 clicks")
+                                    .arg(round.place().x())
+                                    .arg(round.place().y())
+                                    .arg(value)
+                                    .arg(click)));
+        }
+        QCOMPARE(round.progress(), 0);
+    }
     QVERIFY(session_.closeWindow(window, *program_));
 }
 
@@ -591,18 +667,18 @@ bool WineTest::setDpi(int dpi) {
     return set.exitCode == 0;
 }
 
-// The window font, MS Sans Serif at 11 pixels times dpi / 96, as GDI measures the digit 0 in
-// it with Wine's bitmap fonts (CreateFont, GetTextExtentPoint32; tests/windows has no part in
-// these figures, a plain GDI probe gave them): the layout is scaled by that height / 13,
-// each edge rounded, and the window keeps its place and outer size.
+// The window font, MS Sans Serif at 11 pixels times dpi / 96 in the Russian character set of
+// the window's texts, as GDI measures the digit 0 in it with Wine's own fonts (CreateFont,
+// GetTextExtentPoint32; tests/windows has no part in these figures, a plain GDI probe gave
+// them: Wine maps that request to Tahoma): the layout is scaled by that height / 13, each edge
+// rounded, and the window keeps its place and outer size.
 void WineTest::layoutPerDpi_data() {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("textHeight");
     QTest::newRow("96 dpi") << 96 << 13;
-    QTest::newRow("120 dpi") << 120 << 16;
-    QTest::newRow("144 dpi") << 144 << 20;
-    // Wine's MS Sans Serif has no size above 20 pixels at any resolution.
-    QTest::newRow("192 dpi") << 192 << 20;
+    QTest::newRow("120 dpi") << 120 << 17;
+    QTest::newRow("144 dpi") << 144 << 21;
+    QTest::newRow("192 dpi") << 192 << 27;
 }
 
 void WineTest::layoutPerDpi() {
@@ -735,10 +811,10 @@ QStringList WineTest::shellProbe(const QStringList& arguments) {
     return QString(result.out).remove('\r').split('\n', Qt::SkipEmptyParts);
 }
 
-// The top-level windows of the running klikora.exe, as Windows lists them.
-QList<QMap<QString, QString>> WineTest::klikoraWindows() {
+// The top-level windows of the running program, as Windows lists them.
+QList<QMap<QString, QString>> WineTest::windowsOf(const QString& image) {
     QList<QMap<QString, QString>> windows;
-    for (const QString& line : shellProbe({"windows", "klikora.exe"})) {
+    for (const QString& line : shellProbe({"windows", image})) {
         windows << probeFields(line);
     }
     return windows;
@@ -863,8 +939,9 @@ void WineTest::fileManifest() {
     QCOMPARE(awareness, QStringList{"dpiAwareness=PerMonitorV2"});
 }
 
-// Back from another program with the window manager's Alt+Tab, or by choosing the
-// application's own entry as a taskbar does: the main window is the active one again.
+// Back from another program with the window manager's Alt+Tab, by choosing the application's
+// own entry as an X11 taskbar does, or by making the application window the foreground one
+// through Windows' API: the main window is the active one again.
 void WineTest::switchingBackToTheProgram() {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
     const QString window = session_.waitForWindow(kCaption, kStartMs);
@@ -878,7 +955,7 @@ void WineTest::switchingBackToTheProgram() {
     QVERIFY(
         xprop(window, "WM_TRANSIENT_FOR").contains(QString::number(application.toULongLong(), 16)));
     const auto mainIsForeground = [this] {
-        return windowOf(klikoraWindows(), "title", kCaption)["foreground"] == "1";
+        return windowOf(windowsOf(), "title", kCaption)["foreground"] == "1";
     };
     WAIT_VERIFY(mainIsForeground(), 10000);
 
@@ -901,6 +978,17 @@ void WineTest::switchingBackToTheProgram() {
     WAIT_VERIFY(mainIsForeground(), 10000);
     session_.screenshot("switched-back");
 
+    // Windows' own way: the application window made the foreground one, as the taskbar and
+    // the window switcher do; it hands the activation on to the main window.
+    session_.run("wmctrl", {"-i", "-a", otherWindow});
+    WAIT_VERIFY(!mainIsForeground(), 10000);
+    const QString handle = windowOf(windowsOf(), "title", kApplicationTitle)["handle"];
+    QVERIFY(!handle.isEmpty());
+    QCOMPARE(runWine({windowsPath(build_ + "/tests/windows/shell_probe.exe"), "activate", handle})
+                 .exitCode,
+             0);
+    WAIT_VERIFY(mainIsForeground(), 10000);
+
     QVERIFY(session_.closeWindow(window, *program_));
     other->kill();
     other->waitForFinished();
@@ -909,12 +997,26 @@ void WineTest::switchingBackToTheProgram() {
 // In Wine's own desktop, its taskbar lists the program once, under the application's title,
 // while the title bar reads the window's caption. The application window owns the main
 // window: minimised from the window or from the taskbar, both go; restored from the taskbar,
-// the main window comes back at its place, active; closed from the taskbar, the program ends
-// with exit code 0.
+// the main window comes back at its place, active; asked for its taskbar pictures it carries
+// on; closed from the taskbar, the program ends with exit code 0. Also where Qt has made the
+// main window's native window anew after it was shown.
+void WineTest::taskbarButton_data() {
+    QTest::addColumn<QString>("program");  // in the Windows build's folder
+    QTest::addColumn<QString>("title");    // the application's, from the program file's name
+    QTest::addColumn<bool>("recreated");
+    QTest::newRow("klikora.exe") << "src/klikora.exe" << kApplicationTitle << false;
+    QTest::newRow("native window made anew") << "tests/windows/recreated_window.exe"
+                                             << "recreated_window" << true;
+}
+
 void WineTest::taskbarButton() {
+    QFETCH(QString, program);
+    QFETCH(QString, title);
+    QFETCH(bool, recreated);
+    const QString image = program.section('/', -1);
     useShellDesktop(true);
     QRect referenceRect;
-    const QImage wanted = taskbarReference(kApplicationTitle, &referenceRect);
+    const QImage wanted = taskbarReference(title, &referenceRect);
     QVERIFY(!wanted.isNull());
     QRect captionRect;
     const QImage caption = taskbarReference(kCaption, &captionRect);
@@ -922,10 +1024,14 @@ void WineTest::taskbarButton() {
     QCOMPARE(captionRect, referenceRect);
     QVERIFY(caption != wanted);
 
-    program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
+    program_ = startWine({windowsPath(build_ + "/" + program)}, "en_US.UTF-8");
+    if (recreated) {
+        WAIT_VERIFY(program_->canReadLine(), kStartMs);
+        QCOMPARE(QString::fromUtf8(program_->readLine()).trimmed(), QString("recreated anew"));
+    }
     QMap<QString, QString> main, application;
     const auto look = [&] {
-        const auto windows = klikoraWindows();
+        const auto windows = windowsOf(image);
         main = windowOf(windows, "title", kCaption);
         application = windowOf(windows, "handle", main["owner"]);
         return !main.isEmpty() && !application.isEmpty();
@@ -933,16 +1039,18 @@ void WineTest::taskbarButton() {
     // The owner is set before the main window shows: once it shows, both are there.
     WAIT_VERIFY((look(), main["visible"] == "1"), kStartMs);
     QVERIFY2(!application.isEmpty(), "the main window has no owner among the program's windows");
-    QCOMPARE(application["title"], QString(kApplicationTitle));
+    QCOMPARE(application["title"], title);
     QCOMPARE(application["owner"], QString("0x0"));
     QCOMPARE(application["visible"], QString("1"));
     QCOMPARE(application["toolwindow"], QString("0"));
     QCOMPARE(main["owner"], application["handle"]);
-    QCOMPARE(main["rect"], QString("192,117,420,275"));
+    // Made anew, the window keeps its size; where Windows puts it again is the frame's affair.
+    QCOMPARE(main["rect"].section(',', recreated ? 2 : 0),
+             QString("192,117,420,275").section(',', recreated ? 2 : 0));
 
     QList<QMap<QString, QString>> buttons;
-    WAIT_COMPARE((buttons = taskbarButtons("klikora.exe")).size(), 1, 10000);
-    QCOMPARE(buttons[0]["text"], QString(kApplicationTitle));
+    WAIT_COMPARE((buttons = taskbarButtons(image)).size(), 1, 10000);
+    QCOMPARE(buttons[0]["text"], title);
     QCOMPARE(buttons[0]["handle"], application["handle"]);
     const QRect button = XSession::box(buttons[0]["rect"].replace(',', ' '));
     QCOMPARE(button, referenceRect);
@@ -965,18 +1073,32 @@ void WineTest::taskbarButton() {
     const auto minimised = [&] {
         return look() && application["iconic"] == "1" && main["visible"] == "0";
     };
+    const QString placed = main["rect"];
     const auto restored = [&] {
         return look() && application["iconic"] == "0" && main["visible"] == "1" &&
-               main["foreground"] == "1" && main["rect"] == "192,117,420,275";
+               main["foreground"] == "1" && main["rect"] == placed;
     };
     // The minimise box sends the main window this command.
     shellProbe({"syscommand", main["handle"], "minimize"});
     WAIT_VERIFY(minimised(), 10000);
-    QCOMPARE(taskbarButtons("klikora.exe").size(), 1);
+    QCOMPARE(taskbarButtons(image).size(), 1);
     session_.screenshot("minimised");
     clickButton();
     WAIT_VERIFY(restored(), 10000);
     session_.screenshot("restored");
+
+    // The desktop window manager's requests for the thumbnail and the preview: answered, and
+    // the program goes on as before (Wine draws no thumbnails; what they show is
+    // tst_windowsplatform's taskbarPictures).
+    QCOMPARE(runWine({windowsPath(build_ + "/tests/windows/shell_probe.exe"), "previews",
+                      application["handle"]})
+                 .exitCode,
+             0);
+    QCOMPARE(program_->state(), QProcess::Running);
+    shellProbe({"syscommand", main["handle"], "minimize"});
+    WAIT_VERIFY(minimised(), 10000);
+    clickButton();
+    WAIT_VERIFY(restored(), 10000);
 
     // The taskbar button's menu: Close.
     shellProbe({"syscommand", application["handle"], "close"});

@@ -8,6 +8,9 @@
 //                                  sends the window a system command, as the taskbar does
 //   shell_probe button TEXT        a reference: an active window of no size with that text,
 //                                  for a taskbar button of its own, until it is closed
+//   shell_probe activate WINDOW    makes the window the foreground one, as the taskbar does
+//   shell_probe previews WINDOW    asks the window for its taskbar thumbnail (200 x 120) and its
+//                                  live preview, as the desktop window manager does
 //
 // One line per item, fields separated by tabs.
 #include <windows.h>
@@ -191,6 +194,28 @@ int syscommand(const wchar_t* windowText, const wchar_t* command) {
                : 1;
 }
 
+int activate(const wchar_t* windowText) {
+    HWND window = reinterpret_cast<HWND>(std::wcstoull(windowText, nullptr, 16));
+    return IsWindow(window) && SetForegroundWindow(window) ? 0 : 1;
+}
+
+int previews(const wchar_t* windowText) {
+    HWND window = reinterpret_cast<HWND>(std::wcstoull(windowText, nullptr, 16));
+    if (!IsWindow(window)) {
+        std::fputs("previews: no such window\n", stderr);
+        return 2;
+    }
+    // WM_DWMSENDICONICTHUMBNAIL: the largest size, width in the high word.
+    constexpr UINT kThumbnail = 0x0323;
+    constexpr UINT kLivePreview = 0x0326;
+    DWORD_PTR ignored = 0;
+    const bool answered =
+        SendMessageTimeoutW(window, kThumbnail, 0, MAKELPARAM(120, 200), SMTO_NORMAL, 10000,
+                            &ignored) != 0 &&
+        SendMessageTimeoutW(window, kLivePreview, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
+    return answered ? 0 : 1;
+}
+
 LRESULT CALLBACK referenceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
         PostQuitMessage(0);
@@ -247,9 +272,16 @@ int wmain(int argc, wchar_t* argv[]) {
     if (command == L"syscommand" && argc == 4) {
         return syscommand(argv[2], argv[3]);
     }
+    if (command == L"activate" && argc == 3) {
+        return activate(argv[2]);
+    }
+    if (command == L"previews" && argc == 3) {
+        return previews(argv[2]);
+    }
     std::fputs(
         "usage: shell_probe identity FILE | windows IMAGE | taskbar | "
-        "syscommand WINDOW minimize|restore|close | button TEXT\n",
+        "syscommand WINDOW minimize|restore|close | button TEXT | activate WINDOW | "
+        "previews WINDOW\n",
         stderr);
     return 2;
 }

@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "controls/ClassicButton.h"
 #include "controls/ClassicStyle.h"
+#include "layout/SystemFonts.h"
 #include "training/TrainingState.h"
 
 int main(int argc, char* argv[]) {
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     int programOnly = 1;
     QApplication application(programOnly, argv);
     QApplication::setStyle(new controls::ClassicStyle);
+    layout::useSystemRoleFonts();
     training::TrainingState state;
     TForm1 form(state, TimeSources{[] { return timetext::TimeOfDay{}; },
                                    [] { return timetext::TimeFormatSettings{}; }});
