@@ -2,9 +2,10 @@
 # The two commands users need: `make run` and `make test`. CMake does the real work.
 BUILD ?= build
 WINDOWS_BUILD ?= $(BUILD)-windows
+WEB_BUILD ?= $(BUILD)-web
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: run test package bench bench-peers bench-build configure windows clean
+.PHONY: run test package bench bench-peers bench-build configure windows web clean
 
 # One target at a time, also under `make -j`: the targets install packages and build in
 # folders they share. Each build runs in parallel by itself.
@@ -15,12 +16,13 @@ run: TARGETS = --target klikora
 run: configure
 	./$(BUILD)/src/klikora
 
-# Every test on the normal build, the Windows build's under Wine among them, then again on a
-# build with AddressSanitizer, LeakSanitizer and UBSan (less the checks of the release build
-# itself).
+# Every test on the normal build, the Windows build's under Wine and the browser build's in
+# Chromium among them, then again on a build with AddressSanitizer, LeakSanitizer and UBSan
+# (less the checks of the release build itself).
 test: DEPS = test
-test: CONFIGURE_OPTIONS = -DKLIKORA_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD))
-test: windows configure
+test: CONFIGURE_OPTIONS = -DKLIKORA_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
+                          -DKLIKORA_WEB_BUILD=$(abspath $(WEB_BUILD))
+test: windows web configure
 	cd $(BUILD) && ctest --output-on-failure
 	cmake -S . -B $(BUILD)-sanitize -DKLIKORA_SANITIZE=ON -DKLIKORA_WERROR=$(WERROR)
 	cmake --build $(BUILD)-sanitize --parallel
@@ -72,5 +74,23 @@ windows:
 	cmake --build $(WINDOWS_BUILD) --parallel
 	cd $(WINDOWS_BUILD) && cpack
 
+# Klikora for the browser, $(WEB_BUILD)/klikora-1.0-web.zip: unzip it on any web server and
+# open klikora.html. Qt for WebAssembly is built once into the user's cache (scripts/qt-web;
+# about 25 minutes), then reused; Qt's CMake files and emscripten read the environment below.
+# The page the browser test compares the program's with is built beside it.
+web:
+	scripts/install-deps web
+	prefix=$$(scripts/qt-web) && \
+	export EMSDK="$${XDG_CACHE_HOME:-$$HOME/.cache}/klikora/emsdk-debian" && \
+	export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3 && \
+	fresh= && \
+	{ grep -qxF "Qt6_DIR:PATH=$$prefix/lib/cmake/Qt6" $(WEB_BUILD)/CMakeCache.txt 2>/dev/null || \
+	  fresh=--fresh; } && \
+	"$$prefix/bin/qt-cmake" $$fresh -S . -B $(WEB_BUILD) -G Ninja -DQT_HOST_PATH=/usr \
+	      -DKLIKORA_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=ON \
+	      $(WEB_OPTIONS) && \
+	cmake --build $(WEB_BUILD) --parallel && \
+	cd $(WEB_BUILD) && cpack
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench $(WINDOWS_BUILD) $(WEB_BUILD)

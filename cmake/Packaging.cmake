@@ -1,11 +1,18 @@
 # SPDX-License-Identifier: MIT
-# `cpack` (or `make package` in the build folder) builds a Debian package, or for Windows
-# the zip users unpack and run: klikora-<version>-win64.zip.
+# `cpack` (or `make package` in the build folder) builds a Debian package; for Windows the
+# zip users unpack and run, klikora-<version>-win64.zip; for the browser the zip of the page
+# that any web server serves, klikora-<version>-web.zip.
 set(CPACK_PACKAGE_NAME klikora)
 set(CPACK_STRIP_FILES ON)
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME klikora-${PROJECT_VERSION}-win64)
+  if(WIN32)
+    set(CPACK_PACKAGE_FILE_NAME klikora-${PROJECT_VERSION}-win64)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME klikora-${PROJECT_VERSION}-web)
+    # Nothing to strip of a WebAssembly module with the host's strip.
+    set(CPACK_STRIP_FILES OFF)
+  endif()
   include(CPack)
   return()
 endif()

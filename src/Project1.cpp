@@ -36,7 +36,7 @@ int main(int, char* argv[]) {
     try {
         TForm1 Form1;
         desktop::TaskbarEntry taskbarEntry(
-            Form1, lifetime::applicationTitle(QCoreApplication::applicationFilePath()));
+            Form1, lifetime::applicationTitle(lifetime::programFilePath()));
         desktop::showMainWindow(Form1, desktop::startupShowRequest(), taskbarEntry);
         return QApplication::exec();
     } catch (...) {

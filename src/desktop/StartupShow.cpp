@@ -42,7 +42,9 @@ void showMainWindow(QWidget& window, StartupShow how, TaskbarEntry& entry) {
             }
             break;
         case StartupShow::AtItsPlace:
-            window.show();
+            // Not show(): where the platform shows its windows full screen by default (the
+            // browser's page), the window still opens at its place and size.
+            window.showNormal();
             break;
     }
 }

@@ -33,7 +33,7 @@ void Application::reportCurrentError() {
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }
-    QMessageBox::critical(nullptr, applicationTitle(QCoreApplication::applicationFilePath()),
+    QMessageBox::critical(nullptr, applicationTitle(programFilePath()),
                           messageWithFullStop(message), QMessageBox::Ok);
 }
 

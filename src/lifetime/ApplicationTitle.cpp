@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ApplicationTitle.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 namespace lifetime {
 
 QString applicationTitle(const QString& programFilePath) {
@@ -10,6 +13,11 @@ QString applicationTitle(const QString& programFilePath) {
         return name;
     }
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString programFilePath() {
+    const QString file = QCoreApplication::applicationFilePath();
+    return file.isEmpty() ? QCoreApplication::arguments().value(0) : file;
 }
 
 }  // namespace lifetime

@@ -11,4 +11,9 @@ namespace lifetime {
 // program in the taskbar and captions its error boxes; the window's caption is another text.
 QString applicationTitle(const QString& programFilePath);
 
+// The running program's file, as the system names it; where it names none (the browser's
+// page, whose module is no file), the name the program was started by. After the
+// application object.
+QString programFilePath();
+
 }  // namespace lifetime
