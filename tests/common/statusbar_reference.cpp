@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Shows the program's window, with the status bar text given, captioned "Klikora reference",
-// for the Wine test to compare the program's status bar with, pixel for pixel. Prints where
-// the status bar and the start button are on the screen: "x y width height;x y width height".
+// for the Wine and browser tests to compare the program's status bar with, pixel for pixel.
+// Prints where the status bar and the start button are on the screen:
+// "x y width height;x y width height".
 //   statusbar_reference TEXT
 #include <QApplication>
 #include <QStatusBar>
@@ -29,7 +30,7 @@ int main(int argc, char* argv[]) {
                                    [] { return timetext::TimeFormatSettings{}; }});
     form.setWindowTitle(QStringLiteral("Klikora reference"));
     form.StatusBar1->showMessage(QString::fromUtf8(argv[1]));
-    form.show();
+    form.showNormal();
     const QRect bar(form.StatusBar1->mapToGlobal(QPoint(0, 0)), form.StatusBar1->size());
     const QRect start(form.Button1->mapToGlobal(QPoint(0, 0)), form.Button1->size());
     std::printf("%d %d %d %d;%d %d %d %d\n", bar.x(), bar.y(), bar.width(), bar.height(), start.x(),
