@@ -25,16 +25,19 @@ inline bool until(int ms, const std::function<bool()>& ready) {
 
 }  // namespace waits
 
-// The condition once it holds, or a failure as QVERIFY reports it after ms.
-#define WAIT_VERIFY(condition, ms)                           \
-    do {                                                     \
-        waits::until((ms), [&] { return bool(condition); }); \
-        QVERIFY(condition);                                  \
+// The condition once it holds, or a failure as QVERIFY reports it after ms. Once it held, it
+// is not asked again: a state seen is a state reached, and the condition may keep what it saw.
+#define WAIT_VERIFY(condition, ms)                                  \
+    do {                                                            \
+        if (!waits::until((ms), [&] { return bool(condition); })) { \
+            QVERIFY(condition);                                     \
+        }                                                           \
     } while (false)
 
 // The values once they compare equal, or a failure as QCOMPARE reports it after ms.
-#define WAIT_COMPARE(actual, expected, ms)                                \
-    do {                                                                  \
-        waits::until((ms), [&] { return bool((actual) == (expected)); }); \
-        QCOMPARE(actual, expected);                                       \
+#define WAIT_COMPARE(actual, expected, ms)                                       \
+    do {                                                                         \
+        if (!waits::until((ms), [&] { return bool((actual) == (expected)); })) { \
+            QCOMPARE(actual, expected);                                          \
+        }                                                                        \
     } while (false)

@@ -751,16 +751,25 @@ void WineTest::startedWithShowCommand() {
                          "en_US.UTF-8");
     // Minimised, the application's own window is iconic and the main window not shown: look
     // for them by name alone.
-    const auto windowNamed = [this](const QString& name) {
+    const auto windowsNamed = [this](const QString& name) {
         return session_.run("xdotool", {"search", "--name", QStringLiteral("^%1$").arg(name)})
-            .out.section('\n', 0, 0);
+            .out.split('\n', Qt::SkipEmptyParts);
     };
     QString window;
     if (minimised) {
+        // Until Qt gives it its title, the main window's native window is named after the
+        // program too, as the application's window is: the iconic one of them.
+        const auto iconicNamed = [&](const QString& name) {
+            for (const QString& candidate : windowsNamed(name)) {
+                if (xprop(candidate, "WM_STATE").contains("window state: Iconic")) {
+                    return candidate;
+                }
+            }
+            return QString();
+        };
         QString application;
-        WAIT_VERIFY(!(application = windowNamed(kApplicationTitle)).isEmpty(), kStartMs);
-        WAIT_VERIFY(xprop(application, "WM_STATE").contains("window state: Iconic"), 10000);
-        QVERIFY(xprop(application, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"));
+        WAIT_VERIFY(!(application = iconicNamed(kApplicationTitle)).isEmpty(), kStartMs);
+        WAIT_VERIFY(xprop(application, "_NET_WM_STATE").contains("_NET_WM_STATE_HIDDEN"), 10000);
         QVERIFY(session_.waitForWindow(kCaption, 0).isEmpty());
         session_.run("wmctrl", {"-i", "-a", application});
         window = session_.waitForWindow(kCaption, 10000);
@@ -769,7 +778,7 @@ void WineTest::startedWithShowCommand() {
         // Restored, it has its outer size (the window manager chooses where).
         WAIT_COMPARE(session_.frameGeometry(window).size(), kDesignedFrame.size(), 10000);
     } else {
-        WAIT_VERIFY(!(window = windowNamed(kCaption)).isEmpty(), kStartMs);
+        WAIT_VERIFY(!(window = windowsNamed(kCaption).value(0)).isEmpty(), kStartMs);
         WAIT_VERIFY(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
         WAIT_COMPARE(session_.frameGeometry(window), kDesignedFrame, 10000);
     }
