@@ -33,11 +33,13 @@ package: DEPS = package
 package: configure
 	cd $(BUILD) && cpack
 
-# Benchmarks on an optimised build of their own, and the Windows build's under Wine; figures
-# go to bench/RESULTS.md.
+# Benchmarks on an optimised build of their own, the Windows build's under Wine and the
+# browser build's in Chromium; figures go to bench/RESULTS.md.
 bench: bench-build
 	$(MAKE) windows WINDOWS_OPTIONS=-DKLIKORA_BUILD_BENCH=ON
-	scripts/bench.py $(BUILD)-bench bench/RESULTS.md --windows $(WINDOWS_BUILD)
+	$(MAKE) web WEB_OPTIONS=-DKLIKORA_BUILD_BENCH=ON
+	scripts/bench.py $(BUILD)-bench bench/RESULTS.md --windows $(WINDOWS_BUILD) \
+	                 --web $(WEB_BUILD)
 
 # The programs a user would pick instead, installed and measured beside Klikora: their own
 # part of bench/RESULTS.md.

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 """Runs Klikora's benchmarks and writes bench/RESULTS.md.
 
-    bench.py BUILD_DIR RESULTS_FILE [--windows WINDOWS_BUILD_DIR]
+    bench.py BUILD_DIR RESULTS_FILE [--windows WINDOWS_BUILD_DIR] [--web WEB_BUILD_DIR]
                                                start-up and where it goes, click cost, idle
-                                               cost, sizes; the Windows build under Wine
+                                               cost, sizes; the Windows build under Wine;
+                                               the page in Chromium (bench_browser.py)
     bench.py BUILD_DIR RESULTS_FILE --peers    the programs a user would pick instead
 
 Start-up runs from fork/exec to the first complete paint: the first instant the window's
@@ -28,6 +29,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import bench_browser
 
 RUNS = 30  # pairs of Klikora and each baseline, in each environment
 PEER_RUNS = 11  # pairs of Klikora and each peer
@@ -987,13 +990,16 @@ def main():
     arguments = sys.argv[1:]
     peers = "--peers" in arguments
     arguments = [argument for argument in arguments if argument != "--peers"]
-    windows = None
-    if "--windows" in arguments[:-1]:
-        at = arguments.index("--windows")
-        windows = os.path.abspath(arguments[at + 1])
-        del arguments[at:at + 2]
-    if len(arguments) != 2 or (peers and windows):
-        fail("usage: bench.py BUILD_DIR RESULTS_FILE [--windows WINDOWS_BUILD_DIR | --peers]")
+    folders = {}
+    for option in ("--windows", "--web"):
+        if option in arguments[:-1]:
+            at = arguments.index(option)
+            folders[option] = os.path.abspath(arguments[at + 1])
+            del arguments[at:at + 2]
+    windows, web = folders.get("--windows"), folders.get("--web")
+    if len(arguments) != 2 or (peers and folders):
+        fail("usage: bench.py BUILD_DIR RESULTS_FILE "
+             "[--windows WINDOWS_BUILD_DIR] [--web WEB_BUILD_DIR] | --peers")
     build, results = os.path.abspath(arguments[0]), arguments[1]
     check_build(build)
     if windows:
@@ -1011,7 +1017,10 @@ def main():
                 per_click = None
             else:
                 lines, per_click = measure_main(bench, programs, env, seed, windows)
-    except BenchError as error:
+        if web:
+            print("the page in the browser ...", flush=True)
+            lines += bench_browser.measure_browser(web, runtime)
+    except (BenchError, bench_browser.BrowserError) as error:
         fail(str(error))
     finally:
         shutil.rmtree(runtime, ignore_errors=True)

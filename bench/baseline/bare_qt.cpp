@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QWidget window;
     window.resize(420, 275);
-    window.show();
+    // Not show(): in the browser that fills the page; the program's window has its size.
+    window.showNormal();
     return QApplication::exec();
 }
