@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -166,5 +167,36 @@ inline int Scale::afterKey(int value, Qt::Key key, KeyHabit habit) {
 // How many clicks a target that has moved `moves` times and shows `progress` took from a
 // fresh start: every eleventh click reports instead of moving.
 inline int clicksFrom(int moves, int progress) { return 11 * ((moves - progress) / 10) + progress; }
+
+// The about page's text box, line by line as it reads (its typos are its own), with the
+// contact address the build sets.
+inline QStringList aboutTextLines(const QString& email) {
+    return {"Klikora  v1.0",
+            "",
+            QString(31, u'='),
+            "Разработчик  Ravelko.",
+            "Версия               1.0",
+            "Статус                FreeWare",
+            "E-mail: " + email,
+            QString(31, u'='),
+            "",
+            "Klikora представляе собой ещё одну программу тренажор.",
+            "Теперь вы можите без труда тренироваться в работе с мышкой ",
+            "на своём домашнем компьютере. Учётчик времени позволить ",
+            "превратить ваши тренинги в увлекательную игру , и учеба  ",
+            "не будет казатся вам скушной задачей.",
+            "",
+            "",
+            "",
+            "Данный программный продукт :",
+            "",
+            "1.Безплатен.",
+            "2.Построен на базе новейших технологий.",
+            "3.Имеет игровую форму.",
+            "",
+            "",
+            "Все вопросы и предложения прошу отсылать",
+            " на    E-mail: " + email};
+}
 
 }  // namespace model

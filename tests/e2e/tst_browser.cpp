@@ -131,10 +131,9 @@ std::unique_ptr<Browser> BrowserTest::open(const QString& language, qreal ratio,
         qWarning("%s", qPrintable(browser->error()));
         return nullptr;
     }
-    browser->command("Emulation.setDeviceMetricsOverride", {{"width", 1024},
-                                                            {"height", 768},
-                                                            {"deviceScaleFactor", ratio},
-                                                            {"mobile", false}});
+    browser->command(
+        "Emulation.setDeviceMetricsOverride",
+        {{"width", 1024}, {"height", 768}, {"deviceScaleFactor", ratio}, {"mobile", false}});
     browser->command("Emulation.setTimezoneOverride", {{"timezoneId", "UTC"}});
     browser->command("Page.addScriptToEvaluateOnNewDocument", {{"source", kClock}});
     return browser;
@@ -148,15 +147,16 @@ bool BrowserTest::load(Browser& browser, const QString& page) {
         return true;
     }
     return waits::until(kLoadMs, [&] {
-        const QString state = browser.evaluate("document.body ? document.body.dataset.state : ''")
-                                  .toString();
+        const QString state =
+            browser.evaluate("document.body ? document.body.dataset.state : ''").toString();
         return state == "running" || state == "failed";
     });
 }
 
 QImage BrowserTest::shot(Browser& browser, const QString& step) {
     const QImage image = browser.screenshot();
-    image.save(QStringLiteral("%1/%2-%3.png").arg(artefacts_).arg(++shots_, 3, 10, QChar('0')).arg(step));
+    image.save(
+        QStringLiteral("%1/%2-%3.png").arg(artefacts_).arg(++shots_, 3, 10, QChar('0')).arg(step));
     return image;
 }
 
@@ -171,7 +171,8 @@ QImage BrowserTest::stableShot(Browser& browser, const QString& step) {
         })) {
         return {};
     }
-    current.save(QStringLiteral("%1/%2-%3.png").arg(artefacts_).arg(++shots_, 3, 10, QChar('0')).arg(step));
+    current.save(
+        QStringLiteral("%1/%2-%3.png").arg(artefacts_).arg(++shots_, 3, 10, QChar('0')).arg(step));
     return current;
 }
 
@@ -191,8 +192,7 @@ bool BrowserTest::waitForImage(Browser& browser, const QRect& area, const QImage
 
 // The reference page shows `line` in the status bar of the same window: its status bar and
 // start button as the browser draws them, and where they are.
-BrowserTest::Reference BrowserTest::reference(Browser& browser, const QString& line,
-                                              qreal ratio) {
+BrowserTest::Reference BrowserTest::reference(Browser& browser, const QString& line, qreal ratio) {
     Reference result;
     const qsizetype before = browser.events("Runtime.consoleAPICalled").size();
     // A page of its own each time: a new hash alone would not load the page anew.
@@ -267,10 +267,10 @@ void BrowserTest::pageAndWindow() {
         }
         // Scaled up from the drawing at 1, with its pixels doubled or blended, the window
         // would be much the same picture; drawn at 2, its text and lines are finer.
-        const QImage doubled = windowAtOne.scaled(drawn.size(), Qt::IgnoreAspectRatio,
-                                                  Qt::FastTransformation);
-        const QImage blended = windowAtOne.scaled(drawn.size(), Qt::IgnoreAspectRatio,
-                                                  Qt::SmoothTransformation);
+        const QImage doubled =
+            windowAtOne.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage blended =
+            windowAtOne.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         qInfo("at 2: %.3f the same as doubled, %.3f as blended",
               screenshots::sameFraction(drawn, doubled), screenshots::sameFraction(drawn, blended));
         QVERIFY(screenshots::sameFraction(drawn, doubled) < 0.97);
@@ -288,9 +288,10 @@ void BrowserTest::round_data() {
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QString>("startTime");
     QTest::addColumn<QString>("endTime");
-    QTest::newRow("pointer, Russian, 24-hour") << true << "ru" << 1.0 << "09:03:07" << "21:04:05";
-    QTest::newRow("keyboard, American English, 12-hour")
-        << false << "en-US" << 1.0 << "9:03:07 AM" << "9:04:05 PM";
+    QTest::newRow("pointer, Russian, 24-hour") << true << "ru" << 1.0 << "09:03:07"
+                                               << "21:04:05";
+    QTest::newRow("keyboard, American English, 12-hour") << false << "en-US" << 1.0 << "9:03:07 AM"
+                                                         << "9:04:05 PM";
     QTest::newRow("pointer, device pixel ratio 2") << true << "ru" << 2.0 << "09:03:07"
                                                    << "21:04:05";
 }
@@ -306,10 +307,11 @@ void BrowserTest::round() {
     const QString expected = QStringLiteral("Your Time is:%1.....%2").arg(startTime, endTime);
     const Reference wanted = reference(*browser, expected, ratio);
     QVERIFY(!wanted.statusBar.isNull());
-    const Reference oneSecondOff = reference(
-        *browser,
-        QStringLiteral("Your Time is:%1.....%2").arg(startTime, QString(endTime).replace(":05", ":06")),
-        ratio);
+    const Reference oneSecondOff =
+        reference(*browser,
+                  QStringLiteral("Your Time is:%1.....%2")
+                      .arg(startTime, QString(endTime).replace(":05", ":06")),
+                  ratio);
     QVERIFY(!oneSecondOff.statusBar.isNull());
     QVERIFY(oneSecondOff.statusBar != wanted.statusBar);
 
@@ -334,16 +336,19 @@ void BrowserTest::round() {
     QVERIFY2(waits::until(20000,
                           [&] {
                               const QImage after = browser->screenshot();
-                              const QRect below(QPoint(scaled(kDesignedFrame, ratio).left(),
-                                                       qRound((wanted.startRect.bottom() + 8) * ratio)),
-                                                scaled(kDesignedFrame, ratio).bottomRight());
+                              const QRect below(
+                                  QPoint(scaled(kDesignedFrame, ratio).left(),
+                                         qRound((wanted.startRect.bottom() + 8) * ratio)),
+                                  scaled(kDesignedFrame, ratio).bottomRight());
                               appeared = screenshots::changedRegion(before, after, below);
                               return appeared.size() == kTargetSize * ratio;
                           }),
              "the target did not appear");
     const QPoint origin = QPoint(qRound(appeared.left() / ratio), qRound(appeared.top() / ratio)) -
                           model::Round::kDesignedPlace;
-    const auto targetArea = [&] { return scaled(QRect(origin + round.place(), kTargetSize), ratio); };
+    const auto targetArea = [&] {
+        return scaled(QRect(origin + round.place(), kTargetSize), ratio);
+    };
     const QImage target = shot(*browser, "target").copy(targetArea());
     if (!byPointer) {
         browser->key("Tab");
@@ -359,11 +364,12 @@ void BrowserTest::round() {
             browser->key(step % 2 == 1 ? "Enter" : " ");
         }
         round.targetClick(step - 1, step == 11 ? endTime : startTime);
-        QVERIFY2(waitForImage(*browser, targetArea(), target, QStringLiteral("step-%1").arg(step), 0.8),
-                 qPrintable(QStringLiteral("target not seen at %1,%2 after step %3")
-                                .arg(round.place().x())
-                                .arg(round.place().y())
-                                .arg(step)));
+        QVERIFY2(
+            waitForImage(*browser, targetArea(), target, QStringLiteral("step-%1").arg(step), 0.8),
+            qPrintable(QStringLiteral("target not seen at %1,%2 after step %3")
+                           .arg(round.place().x())
+                           .arg(round.place().y())
+                           .arg(step)));
     }
     QCOMPARE(round.status(), expected);
     QVERIFY2(waitForImage(*browser, scaled(wanted.statusRect, ratio), wanted.statusBar, "result"),
@@ -373,8 +379,13 @@ void BrowserTest::round() {
     QCOMPARE(browser->evaluate("document.cookie").toString(), QString());
     QCOMPARE(browser->evaluate("localStorage.length + sessionStorage.length").toInt(), 0);
     QCOMPARE(browser->evaluate("indexedDB.databases().then((all) => all.length)").toInt(), 0);
-    const QStringList ownFiles{"/klikora.html", "/qtloader.js", "/klikora.js", "/klikora.wasm",
-                               "/klikora.png", "/reference.html", "/statusbar_reference.js",
+    const QStringList ownFiles{"/klikora.html",
+                               "/qtloader.js",
+                               "/klikora.js",
+                               "/klikora.wasm",
+                               "/klikora.png",
+                               "/reference.html",
+                               "/statusbar_reference.js",
                                "/statusbar_reference.wasm"};
     for (const QJsonObject& request : browser->events("Network.requestWillBeSent")) {
         const QUrl url(request["request"].toObject()["url"].toString());
@@ -392,9 +403,10 @@ void BrowserTest::round() {
 void BrowserTest::aboutPage() {
     const auto browser = open("ru", 1.0);
     QVERIFY(browser);
-    browser->browserCommand("Browser.grantPermissions",
-                            {{"origin", server_->url("").chopped(1)},
-                             {"permissions", QJsonArray{"clipboardReadWrite", "clipboardSanitizedWrite"}}});
+    browser->browserCommand(
+        "Browser.grantPermissions",
+        {{"origin", server_->url("").chopped(1)},
+         {"permissions", QJsonArray{"clipboardReadWrite", "clipboardSanitizedWrite"}}});
     QVERIFY(load(*browser, "klikora.html"));
     const QImage trainer = stableShot(*browser, "trainer-page");
     QVERIFY(!trainer.isNull());
@@ -415,36 +427,10 @@ void BrowserTest::aboutPage() {
     QCOMPARE(yellow(trainer, kDesignedFrame), 0);
     QVERIFY(yellow(about, kDesignedFrame) > 0);
 
-    browser->key("Tab");  // to the text box
+    browser->key("Tab");   // to the text box
     browser->key("a", 2);  // Ctrl+A
     browser->key("c", 2);  // Ctrl+C
-    const QString email = QStringLiteral(KLIKORA_CONTACT_EMAIL);
-    const QStringList lines{"Klikora  v1.0",
-                            "",
-                            QString(31, u'='),
-                            "Разработчик  Ravelko.",
-                            "Версия               1.0",
-                            "Статус                FreeWare",
-                            "E-mail: " + email,
-                            QString(31, u'='),
-                            "",
-                            "Klikora представляе собой ещё одну программу тренажор.",
-                            "Теперь вы можите без труда тренироваться в работе с мышкой ",
-                            "на своём домашнем компьютере. Учётчик времени позволить ",
-                            "превратить ваши тренинги в увлекательную игру , и учеба  ",
-                            "не будет казатся вам скушной задачей.",
-                            "",
-                            "",
-                            "",
-                            "Данный программный продукт :",
-                            "",
-                            "1.Безплатен.",
-                            "2.Построен на базе новейших технологий.",
-                            "3.Имеет игровую форму.",
-                            "",
-                            "",
-                            "Все вопросы и предложения прошу отсылать",
-                            " на    E-mail: " + email};
+    const QStringList lines = model::aboutTextLines(QStringLiteral(KLIKORA_CONTACT_EMAIL));
     QString copied;
     WAIT_COMPARE((copied = browser->evaluate("navigator.clipboard.readText()").toString()),
                  lines.join('\n') + '\n', 20000);
@@ -475,11 +461,11 @@ void BrowserTest::failureSaidOnThePage() {
     QVERIFY(browser);
     browser->command("Page.navigate", {{"url", server.url("klikora.html")}});
     QString state;
-    WAIT_COMPARE((state = browser->evaluate("document.body ? document.body.dataset.state : ''")
-                              .toString()),
-                 QString("failed"), kLoadMs);
-    const QString said = browser->evaluate("document.getElementById('klikora-status').textContent")
-                             .toString();
+    WAIT_COMPARE(
+        (state = browser->evaluate("document.body ? document.body.dataset.state : ''").toString()),
+        QString("failed"), kLoadMs);
+    const QString said =
+        browser->evaluate("document.getElementById('klikora-status').textContent").toString();
     qInfo("%s", qPrintable(said));
     QVERIFY2(said.startsWith("Klikora cannot start: "), qPrintable(said));
     QVERIFY(said.size() > QString("Klikora cannot start: ").size());

@@ -206,34 +206,7 @@ void WindowTest::layout() {
 }
 
 void WindowTest::aboutText() {
-    const QStringList lines{
-        "Klikora  v1.0",
-        "",
-        QString(31, u'='),
-        "Разработчик  Ravelko.",
-        "Версия               1.0",
-        "Статус                FreeWare",
-        "E-mail: " KLIKORA_CONTACT_EMAIL,
-        QString(31, u'='),
-        "",
-        "Klikora представляе собой ещё одну программу тренажор.",
-        "Теперь вы можите без труда тренироваться в работе с мышкой ",
-        "на своём домашнем компьютере. Учётчик времени позволить ",
-        "превратить ваши тренинги в увлекательную игру , и учеба  ",
-        "не будет казатся вам скушной задачей.",
-        "",
-        "",
-        "",
-        "Данный программный продукт :",
-        "",
-        "1.Безплатен.",
-        "2.Построен на базе новейших технологий.",
-        "3.Имеет игровую форму.",
-        "",
-        "",
-        "Все вопросы и предложения прошу отсылать",
-        " на    E-mail: " KLIKORA_CONTACT_EMAIL,
-    };
+    const QStringList lines = model::aboutTextLines(QStringLiteral(KLIKORA_CONTACT_EMAIL));
     QCOMPARE(lines.size(), 26);
     WindowFixture f;
     QCOMPARE(f.form->Memo1->toPlainText(), lines.join(u'\n') + u'\n');
