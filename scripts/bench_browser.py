@@ -93,7 +93,8 @@ class Chromium:
         command = [shutil.which("chromium") or "chromium", "--headless", "--disable-gpu",
                    "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update",
-                   "--disable-sync", "--disable-default-apps", "--remote-debugging-pipe",
+                   "--disable-sync", "--disable-default-apps", "--disable-dev-shm-usage",
+                   "--remote-debugging-pipe",
                    f"--user-data-dir={self.profile}", "--window-size=1024,768", "about:blank"]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")

@@ -35,8 +35,8 @@ int main(int, char* argv[]) {
 
     try {
         TForm1 Form1;
-        desktop::TaskbarEntry taskbarEntry(
-            Form1, lifetime::applicationTitle(lifetime::programFilePath()));
+        desktop::TaskbarEntry taskbarEntry(Form1,
+                                           lifetime::applicationTitle(lifetime::programFilePath()));
         desktop::showMainWindow(Form1, desktop::startupShowRequest(), taskbarEntry);
         return QApplication::exec();
     } catch (...) {

@@ -22,9 +22,9 @@ void tellStartFailure(const QString& reason, const QString&) {
     if (status.isNull() || status.isUndefined()) {
         return;
     }
-    status.set("textContent",
-               messageWithFullStop(QStringLiteral("Klikora cannot start: %1").arg(reason))
-                   .toStdString());
+    status.set(
+        "textContent",
+        messageWithFullStop(QStringLiteral("Klikora cannot start: %1").arg(reason)).toStdString());
     document.call<emscripten::val>("getElementById", std::string("klikora-page"))
         .call<void>("setAttribute", std::string("data-state"), std::string("failed"));
 }

@@ -23,12 +23,18 @@ struct KeyInfo {
 
 KeyInfo keyInfo(const QString& name) {
     static const QList<KeyInfo> keys{
-        {"Tab", "Tab", 9, ""},          {"Enter", "Enter", 13, "\r"},
-        {" ", "Space", 32, " "},        {"Escape", "Escape", 27, ""},
-        {"PageUp", "PageUp", 33, ""},   {"PageDown", "PageDown", 34, ""},
-        {"End", "End", 35, ""},         {"Home", "Home", 36, ""},
-        {"ArrowLeft", "ArrowLeft", 37, ""}, {"ArrowUp", "ArrowUp", 38, ""},
-        {"ArrowRight", "ArrowRight", 39, ""}, {"ArrowDown", "ArrowDown", 40, ""},
+        {"Tab", "Tab", 9, ""},
+        {"Enter", "Enter", 13, "\r"},
+        {" ", "Space", 32, " "},
+        {"Escape", "Escape", 27, ""},
+        {"PageUp", "PageUp", 33, ""},
+        {"PageDown", "PageDown", 34, ""},
+        {"End", "End", 35, ""},
+        {"Home", "Home", 36, ""},
+        {"ArrowLeft", "ArrowLeft", 37, ""},
+        {"ArrowUp", "ArrowUp", 38, ""},
+        {"ArrowRight", "ArrowRight", 39, ""},
+        {"ArrowDown", "ArrowDown", 40, ""},
     };
     for (const KeyInfo& info : keys) {
         if (info.key == name) {
@@ -89,37 +95,38 @@ bool Browser::start() {
     // Its own messages (mostly about the missing session bus and GPU) go to a log of their
     // own, not into the test's output.
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->setStandardOutputFile(options_.logFile.isEmpty() ? QProcess::nullDevice()
-                                                               : options_.logFile,
-                                    QIODevice::Append);
+    process_->setStandardOutputFile(
+        options_.logFile.isEmpty() ? QProcess::nullDevice() : options_.logFile, QIODevice::Append);
     // As root the browser's sandbox cannot start; the page's network is loopback only, and the
-    // browser's own traffic to the outside (updates, sync, safe browsing) is off.
-    process_->start("chromium",
-                    QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                                "--no-first-run", "--disable-background-networking",
-                                "--disable-component-update", "--disable-sync",
-                                "--disable-default-apps", "--enable-unsafe-swiftshader",
-                                "--user-data-dir=" + profile_.path(),
-                                "--remote-debugging-address=127.0.0.1",
-                                "--remote-debugging-port=0", "--lang=" + options_.language,
-                                // What the page sees as navigator.languages (headless
-                                // takes it from here, not from --lang).
-                                "--accept-lang=" + options_.language,
-                                "--window-size=1024,768"} +
-                        options_.extraArguments + QStringList{"about:blank"});
+    // browser's own traffic to the outside (updates, sync, safe browsing) is off. Shared memory
+    // in /tmp: containers often give /dev/shm only a few megabytes, too few for the module.
+    process_->start(
+        "chromium",
+        QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                    "--no-first-run", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--disable-default-apps",
+                    "--enable-unsafe-swiftshader", "--disable-dev-shm-usage",
+                    "--user-data-dir=" + profile_.path(), "--remote-debugging-address=127.0.0.1",
+                    "--remote-debugging-port=0", "--lang=" + options_.language,
+                    // What the page sees as navigator.languages (headless
+                    // takes it from here, not from --lang).
+                    "--accept-lang=" + options_.language, "--window-size=1024,768"} +
+            options_.extraArguments + QStringList{"about:blank"});
     if (!process_->waitForStarted(kStartMs)) {
         return fail("chromium did not start: " + process_->errorString());
     }
     // The browser writes the port it listens on, and its own socket's path, once it listens.
     const QString portFile = profile_.filePath("DevToolsActivePort");
     QStringList active;
-    if (!waitFor(kStartMs, [&] {
-            QFile file(portFile);
-            active = file.open(QIODevice::ReadOnly)
-                         ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
-                         : QStringList();
-            return active.size() >= 2 || process_->state() == QProcess::NotRunning;
-        }) ||
+    if (!waitFor(kStartMs,
+                 [&] {
+                     QFile file(portFile);
+                     active =
+                         file.open(QIODevice::ReadOnly)
+                             ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                             : QStringList();
+                     return active.size() >= 2 || process_->state() == QProcess::NotRunning;
+                 }) ||
         active.size() < 2) {
         return fail("chromium wrote no DevToolsActivePort");
     }
@@ -154,15 +161,16 @@ void Browser::received(const QString& message) {
     }
 }
 
-QJsonObject Browser::send(const QString& method, const QJsonObject& params,
-                          const QString& session, int timeoutMs) {
+QJsonObject Browser::send(const QString& method, const QJsonObject& params, const QString& session,
+                          int timeoutMs) {
     error_.clear();
     const int id = ++nextId_;
     QJsonObject message{{"id", id}, {"method", method}, {"params", params}};
     if (!session.isEmpty()) {
         message["sessionId"] = session;
     }
-    socket_->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    socket_->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     QJsonObject answer;
     const bool answered = waitFor(timeoutMs, [&] {
         for (qsizetype i = 0; i < answers_.size(); ++i) {
@@ -193,9 +201,9 @@ QJsonObject Browser::browserCommand(const QString& method, const QJsonObject& pa
 }
 
 QJsonValue Browser::evaluate(const QString& expression) {
-    const QJsonObject result = command("Runtime.evaluate", {{"expression", expression},
-                                                            {"returnByValue", true},
-                                                            {"awaitPromise", true}});
+    const QJsonObject result =
+        command("Runtime.evaluate",
+                {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}});
     return result["result"].toObject()["value"];
 }
 
