@@ -715,6 +715,9 @@ void WineTest::layoutPerDpi() {
     qInfo("%d dpi: the start button is %dx%d at %d,%d on the screen", dpi, pressed.width(),
           pressed.height(), pressed.x(), pressed.y());
     QCOMPARE(pressed.size(), startButton);
+    // The about page too, for a person to look at at this resolution.
+    session_.keys({"ctrl+Tab"});
+    QVERIFY(!stableScreenshot(QStringLiteral("about-%1dpi").arg(dpi), held).isNull());
     QVERIFY(session_.closeWindow(window, *program_));
 }
 
