@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "FrameWatcher.h"
+#include "Waits.h"
 #include "XSession.h"
 
 class FramesTest : public QObject {
@@ -76,9 +77,16 @@ void FramesTest::firstFrameIsFinal() {
     program_ = session.launch(KLIKORA_BINARY, {});
     const QString window = session.waitForWindow("Klikora v1.0", 60000);
     QVERIFY(!window.isEmpty());
-    // Up and painted, as a screen reader finds it; whatever the window manager did until
-    // then has been reported.
+    // Up and painted, as a screen reader finds it; then until the server has reported the
+    // window shown and painted, which on a busy machine may come after the program is ready.
     QVERIFY(session.waitForProgress(0, 60000));
+    const auto shownAndPainted = [&] {
+        const QList<FrameWatcher::Step> sofar = watcher.steps(window.toUInt());
+        return std::any_of(sofar.cbegin(), sofar.cend(), [](const FrameWatcher::Step& step) {
+            return step.visible && step.painted;
+        });
+    };
+    waits::until(30000, shownAndPainted);
     watcher.stop();
 
     const QList<FrameWatcher::Step> steps = watcher.steps(window.toUInt());
