@@ -4,6 +4,9 @@ BUILD ?= build
 WINDOWS_BUILD ?= $(BUILD)-windows
 WEB_BUILD ?= $(BUILD)-web
 WERROR := $(if $(CI),ON,OFF)
+# Compilers at once: as many as the machine has cores (bare `--parallel` lets make start one
+# per file, which can run a small machine out of memory).
+JOBS ?= $(shell nproc)
 
 .PHONY: run test package bench bench-peers bench-build configure windows web clean
 
@@ -25,7 +28,7 @@ test: CONFIGURE_OPTIONS = -DKLIKORA_WINDOWS_BUILD=$(abspath $(WINDOWS_BUILD)) \
 test: windows web configure
 	cd $(BUILD) && ctest --output-on-failure
 	cmake -S . -B $(BUILD)-sanitize -DKLIKORA_SANITIZE=ON -DKLIKORA_WERROR=$(WERROR)
-	cmake --build $(BUILD)-sanitize --parallel
+	cmake --build $(BUILD)-sanitize --parallel $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure --label-exclude release-only
 
 # A Debian package in $(BUILD)/: klikora_<version>_<arch>.deb
@@ -51,13 +54,13 @@ bench-build:
 	scripts/install-deps bench
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DKLIKORA_BUILD_BENCH=ON \
 	      -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS_RELEASE=-O3
-	cmake --build $(BUILD)-bench --parallel
+	cmake --build $(BUILD)-bench --parallel $(JOBS)
 
 DEPS ?= run
 configure:
 	scripts/install-deps $(DEPS)
 	cmake -S . -B $(BUILD) -DKLIKORA_WERROR=$(WERROR) $(CONFIGURE_OPTIONS)
-	cmake --build $(BUILD) --parallel $(TARGETS)
+	cmake --build $(BUILD) --parallel $(JOBS) $(TARGETS)
 
 # Klikora for 64-bit Windows, $(WINDOWS_BUILD)/klikora-1.0-win64.zip: unzip and run. Qt for
 # Windows is built once into the user's cache (scripts/qt-windows; about 25 minutes), then
@@ -73,7 +76,7 @@ windows:
 	cmake $$fresh -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	      -DCMAKE_PREFIX_PATH="$$prefix" -DQT_HOST_PATH=/usr -DKLIKORA_WERROR=$(WERROR) \
 	      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(WINDOWS_OPTIONS)
-	cmake --build $(WINDOWS_BUILD) --parallel
+	cmake --build $(WINDOWS_BUILD) --parallel $(JOBS)
 	cd $(WINDOWS_BUILD) && cpack
 
 # Klikora for the browser, $(WEB_BUILD)/klikora-1.0-web.zip: unzip it on any web server and
@@ -91,7 +94,7 @@ web:
 	"$$prefix/bin/qt-cmake" $$fresh -S . -B $(WEB_BUILD) -G Ninja -DQT_HOST_PATH=/usr \
 	      -DKLIKORA_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=ON \
 	      $(WEB_OPTIONS) && \
-	cmake --build $(WEB_BUILD) --parallel && \
+	cmake --build $(WEB_BUILD) --parallel $(JOBS) && \
 	cd $(WEB_BUILD) && cpack
 
 clean:
