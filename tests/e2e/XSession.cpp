@@ -304,6 +304,16 @@ QString XSession::waitForWindow(const QString& namePattern, int timeoutMs) const
     return window;
 }
 
+QString XSession::namedWindows() const {
+    QStringList named;
+    for (const QString& line : run("xwininfo", {"-root", "-tree"}).out.split('\n')) {
+        if (line.contains('"') && !line.contains("(has no name)")) {
+            named << line.trimmed();
+        }
+    }
+    return named.isEmpty() ? QStringLiteral("(none)") : named.join("; ");
+}
+
 QRect XSession::clientGeometry(const QString& window) const {
     return absoluteGeometry(run("xwininfo", {"-id", window}).out);
 }

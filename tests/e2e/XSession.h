@@ -62,6 +62,8 @@ public:
     // The first visible top-level window whose name matches the pattern exactly, waited for
     // up to timeoutMs; empty if none came.
     QString waitForWindow(const QString& namePattern, int timeoutMs = 20000) const;
+    // Every named window on the screen with its id and geometry, for failure messages.
+    QString namedWindows() const;
 
     // The window with its frame (the top-level window that the window manager holds it in),
     // and the client area, both in screen pixels.

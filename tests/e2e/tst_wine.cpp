@@ -153,6 +153,9 @@ private:
     QImage taskbarReference(const QString& text, QRect* button);
     void useShellDesktop(bool on);
 
+    // Whether the program still runs, or how it ended and what it wrote: for failure messages.
+    QString programState() const;
+
     QString xprop(const QString& window, const QString& property) const {
         return session_.run("xprop", {"-id", window, property}).out;
     }
@@ -201,6 +204,21 @@ std::unique_ptr<QProcess> WineTest::startWine(const QStringList& arguments, cons
     process->start("wine", arguments);
     process->waitForStarted(20000);
     return process;
+}
+
+QString WineTest::programState() const {
+    if (!program_) {
+        return QStringLiteral("no program started");
+    }
+    const QString err = QString::fromUtf8(program_->readAllStandardError()).trimmed();
+    const QString out = QString::fromUtf8(program_->readAllStandardOutput()).trimmed();
+    const QString state = program_->state() != QProcess::NotRunning
+                              ? QStringLiteral("still running")
+                          : program_->exitStatus() == QProcess::CrashExit
+                              ? QStringLiteral("crashed")
+                              : QStringLiteral("ended with exit code %1").arg(program_->exitCode());
+    return QStringLiteral("the program %1; stdout: %2; stderr: %3")
+        .arg(state, out.isEmpty() ? "(none)" : out, err.isEmpty() ? "(none)" : err);
 }
 
 XSession::Result WineTest::runWine(const QStringList& arguments, int timeoutMs) {
@@ -781,7 +799,11 @@ void WineTest::startedWithShowCommand() {
         // Restored, it has its outer size (the window manager chooses where).
         WAIT_COMPARE(session_.frameGeometry(window).size(), kDesignedFrame.size(), 10000);
     } else {
-        WAIT_VERIFY(!(window = windowsNamed(kCaption).value(0)).isEmpty(), kStartMs);
+        if (!waits::until(kStartMs,
+                          [&] { return !(window = windowsNamed(kCaption).value(0)).isEmpty(); })) {
+            QFAIL(qPrintable(QStringLiteral("no window named \"%1\" came; %2; windows: %3")
+                                 .arg(kCaption, programState(), session_.namedWindows())));
+        }
         WAIT_VERIFY(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
         WAIT_COMPARE(session_.frameGeometry(window), kDesignedFrame, 10000);
     }
