@@ -155,6 +155,11 @@ private:
 
     // Whether the program still runs, or how it ended and what it wrote: for failure messages.
     QString programState() const;
+    // Why no window named `name` is there: the program's state and every named window.
+    QString noWindow(const QString& name) const {
+        return QStringLiteral("no window named \"%1\" came; %2; windows: %3")
+            .arg(name, programState(), session_.namedWindows());
+    }
 
     QString xprop(const QString& window, const QString& property) const {
         return session_.run("xprop", {"-id", window, property}).out;
@@ -420,7 +425,13 @@ WineTest::Reference WineTest::reference(const QString& line, const QString& lang
 QString WineTest::startKlikora(const QString& language, const Reference& ready) {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, language, true);
     const QString window = session_.waitForWindow(kCaption, kStartMs);
-    if (window.isEmpty() || !waitForImage(ready.startRect, ready.startButton, "painted")) {
+    if (window.isEmpty()) {
+        qWarning("%s", qPrintable(noWindow(kCaption)));
+        return {};
+    }
+    if (!waitForImage(ready.startRect, ready.startButton, "painted")) {
+        qWarning("the start button was never drawn as the reference draws it; %s",
+                 qPrintable(programState()));
         return {};
     }
     return window;
@@ -524,7 +535,9 @@ void WineTest::windowsPlatformSuite() {
 void WineTest::windowAtItsPlace() {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
     const QString window = session_.waitForWindow(kCaption, kStartMs);
-    QVERIFY(!window.isEmpty());
+    if (window.isEmpty()) {
+        QFAIL(qPrintable(noWindow(kCaption)));
+    }
     QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
 
     // The icon as the window manager gets it: width, height, then ARGB pixels, largest first.
@@ -716,7 +729,9 @@ void WineTest::layoutPerDpi() {
     const auto repeatOn = qScopeGuard([this] { session_.run("xset", {"r", "on"}); });
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
     const QString window = session_.waitForWindow(kCaption, kStartMs);
-    QVERIFY(!window.isEmpty());
+    if (window.isEmpty()) {
+        QFAIL(qPrintable(noWindow(kCaption)));
+    }
     QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
 
     // The start button takes the focus; held down, it is drawn sunken, all four edges of it.
@@ -745,7 +760,9 @@ void WineTest::startedMaximised() {
     program_ = startWine({"start", "/wait", "/max", windowsPath(build_ + "/src/klikora.exe")},
                          "en_US.UTF-8");
     const QString window = session_.waitForWindow(kCaption, kStartMs);
-    QVERIFY(!window.isEmpty());
+    if (window.isEmpty()) {
+        QFAIL(qPrintable(noWindow(kCaption)));
+    }
     WAIT_VERIFY(xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
                     xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_VERT"),
                 10000);
@@ -801,8 +818,7 @@ void WineTest::startedWithShowCommand() {
     } else {
         if (!waits::until(kStartMs,
                           [&] { return !(window = windowsNamed(kCaption).value(0)).isEmpty(); })) {
-            QFAIL(qPrintable(QStringLiteral("no window named \"%1\" came; %2; windows: %3")
-                                 .arg(kCaption, programState(), session_.namedWindows())));
+            QFAIL(qPrintable(noWindow(kCaption)));
         }
         WAIT_VERIFY(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
         WAIT_COMPARE(session_.frameGeometry(window), kDesignedFrame, 10000);
@@ -979,7 +995,9 @@ void WineTest::fileManifest() {
 void WineTest::switchingBackToTheProgram() {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
     const QString window = session_.waitForWindow(kCaption, kStartMs);
-    QVERIFY(!window.isEmpty());
+    if (window.isEmpty()) {
+        QFAIL(qPrintable(noWindow(kCaption)));
+    }
     // The application's own window: Wine maps it as a window without size, which X11
     // taskbars list, and which owns the main window there too.
     const QString application =
