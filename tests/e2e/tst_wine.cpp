@@ -155,10 +155,18 @@ private:
 
     // Whether the program still runs, or how it ended and what it wrote: for failure messages.
     QString programState() const;
-    // Why no window named `name` is there: the program's state and every named window.
-    QString noWindow(const QString& name) const {
+    // Why the program's window is not there: the program's state and every named window.
+    QString noWindow() const {
         return QStringLiteral("no window named \"%1\" came; %2; windows: %3")
-            .arg(name, programState(), session_.namedWindows());
+            .arg(kCaption, programState(), session_.namedWindows());
+    }
+    // The program's main window once it is shown; none, with a warning that says why.
+    QString programWindow() const {
+        const QString window = session_.waitForWindow(kCaption, kStartMs);
+        if (window.isEmpty()) {
+            qWarning("%s", qPrintable(noWindow()));
+        }
+        return window;
     }
 
     QString xprop(const QString& window, const QString& property) const {
@@ -424,9 +432,8 @@ WineTest::Reference WineTest::reference(const QString& line, const QString& lang
 // Starts klikora.exe on the test's clock; its window, once it is painted as the reference's.
 QString WineTest::startKlikora(const QString& language, const Reference& ready) {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, language, true);
-    const QString window = session_.waitForWindow(kCaption, kStartMs);
+    const QString window = programWindow();
     if (window.isEmpty()) {
-        qWarning("%s", qPrintable(noWindow(kCaption)));
         return {};
     }
     if (!waitForImage(ready.startRect, ready.startButton, "painted")) {
@@ -534,10 +541,8 @@ void WineTest::windowsPlatformSuite() {
 // program's icon, and a close through the window manager ends the program with exit code 0.
 void WineTest::windowAtItsPlace() {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
-    const QString window = session_.waitForWindow(kCaption, kStartMs);
-    if (window.isEmpty()) {
-        QFAIL(qPrintable(noWindow(kCaption)));
-    }
+    const QString window = programWindow();
+    QVERIFY(!window.isEmpty());
     QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
 
     // The icon as the window manager gets it: width, height, then ARGB pixels, largest first.
@@ -728,10 +733,8 @@ void WineTest::layoutPerDpi() {
     session_.run("xset", {"r", "off"});
     const auto repeatOn = qScopeGuard([this] { session_.run("xset", {"r", "on"}); });
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
-    const QString window = session_.waitForWindow(kCaption, kStartMs);
-    if (window.isEmpty()) {
-        QFAIL(qPrintable(noWindow(kCaption)));
-    }
+    const QString window = programWindow();
+    QVERIFY(!window.isEmpty());
     QCOMPARE(session_.frameGeometry(window), kDesignedFrame);
 
     // The start button takes the focus; held down, it is drawn sunken, all four edges of it.
@@ -759,10 +762,8 @@ void WineTest::layoutPerDpi() {
 void WineTest::startedMaximised() {
     program_ = startWine({"start", "/wait", "/max", windowsPath(build_ + "/src/klikora.exe")},
                          "en_US.UTF-8");
-    const QString window = session_.waitForWindow(kCaption, kStartMs);
-    if (window.isEmpty()) {
-        QFAIL(qPrintable(noWindow(kCaption)));
-    }
+    const QString window = programWindow();
+    QVERIFY(!window.isEmpty());
     WAIT_VERIFY(xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_HORZ") &&
                     xprop(window, "_NET_WM_STATE").contains("_NET_WM_STATE_MAXIMIZED_VERT"),
                 10000);
@@ -818,7 +819,7 @@ void WineTest::startedWithShowCommand() {
     } else {
         if (!waits::until(kStartMs,
                           [&] { return !(window = windowsNamed(kCaption).value(0)).isEmpty(); })) {
-            QFAIL(qPrintable(noWindow(kCaption)));
+            QFAIL(qPrintable(noWindow()));
         }
         WAIT_VERIFY(xprop(window, "WM_STATE").contains("window state: Normal"), 10000);
         WAIT_COMPARE(session_.frameGeometry(window), kDesignedFrame, 10000);
@@ -994,10 +995,8 @@ void WineTest::fileManifest() {
 // through Windows' API: the main window is the active one again.
 void WineTest::switchingBackToTheProgram() {
     program_ = startWine({windowsPath(build_ + "/src/klikora.exe")}, "en_US.UTF-8");
-    const QString window = session_.waitForWindow(kCaption, kStartMs);
-    if (window.isEmpty()) {
-        QFAIL(qPrintable(noWindow(kCaption)));
-    }
+    const QString window = programWindow();
+    QVERIFY(!window.isEmpty());
     // The application's own window: Wine maps it as a window without size, which X11
     // taskbars list, and which owns the main window there too.
     const QString application =
